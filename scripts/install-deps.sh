@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what building and testing need, from Debian's registry; with sudo when not root.
+set -euo pipefail
+packages=(g++ cmake ninja-build pkg-config libglm-dev nlohmann-json3-dev libgtest-dev
+          libbenchmark-dev libsqlite3-dev)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq "${missing[@]}"

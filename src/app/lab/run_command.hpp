@@ -1,0 +1,12 @@
+#pragma once
+// `orrery-lab run`: a physics scenario on the headless play scene, printed as JSON.
+#include <iosfwd>
+#include <string>
+
+namespace orrery::lab {
+
+// Runs the scenario text; on success writes the final state to out and returns 0, otherwise
+// writes one line to err and returns 2, having written nothing to out.
+int RunScenario(const std::string& text, std::ostream& out, std::ostream& err);
+
+}  // namespace orrery::lab

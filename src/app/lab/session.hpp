@@ -1,0 +1,57 @@
+#pragma once
+// A headless run of the game's own scenes, as the lab's commands drive them.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/lab/json_writer.hpp"
+#include "platform/headless/headless_backend.hpp"
+#include "platform/world.hpp"
+#include "simulation/game_script.hpp"
+
+namespace orrery::lab {
+
+struct SessionOptions {
+    std::string platform = "mobile";
+    float frameTime = 1.0f / 60.0f;
+    std::optional<std::uint32_t> seed;
+    int screenWidth = 1280;
+    int screenHeight = 720;
+};
+
+class Session {
+public:
+    explicit Session(const SessionOptions& options);
+    ~Session();
+
+    World& world() { return *world_; }
+    HeadlessBackend& backend() { return backend_; }
+    // The controller of the active play scene, or none outside play.
+    GameScript* game() const;
+    void LoadScene(const std::string& name) { world_->LoadSceneNow(name); }
+
+private:
+    HeadlessBackend backend_;
+    std::unique_ptr<World> world_;
+};
+
+// The bodies of the live scene, as the lab prints them.
+void WritePlanets(JsonWriter& json, const GameScript& game);
+
+template <class Particle>
+void WriteParticles(JsonWriter& json, const char* key, const std::vector<Particle*>& bodies) {
+    json.Key(key).BeginArray();
+    for (const Particle* p : bodies) {
+        json.BeginObject()
+            .Field("x", p->x)
+            .Field("y", p->y)
+            .Field("z", p->z)
+            .Field("vx", p->vx)
+            .Field("vy", p->vy)
+            .EndObject();
+    }
+    json.EndArray();
+}
+
+}  // namespace orrery::lab

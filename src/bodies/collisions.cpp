@@ -1,0 +1,77 @@
+// How bodies leave the simulation: merges, impacts, escape, and removal from the lists.
+#include <algorithm>
+
+#include "platform/world.hpp"
+#include "simulation/game_script.hpp"
+#include "simulation/globals.hpp"
+
+namespace orrery {
+
+namespace {
+constexpr float kEscapeDistance = 1000;
+
+void PlayCue(const Ref<SoundSource>& sound) {
+    if (Globals::volumeOn && sound) sound->Play();
+}
+
+template <class T>
+void RemoveFirst(std::vector<T*>& list, T* body) {
+    auto found = std::find(list.begin(), list.end(), body);
+    if (found != list.end()) list.erase(found);
+}
+}  // namespace
+
+void GameScript::PlanetCollision(int p1, int p2) {
+    Planet& survivor = *planets[static_cast<std::size_t>(p1)];
+    Planet& absorbed = *planets[static_cast<std::size_t>(p2)];
+    if (!survivor.isReady) return;
+    float m1 = survivor.mass, m2 = absorbed.mass;
+    survivor.vx = (m1 * survivor.vx + m2 * absorbed.vx) / (m1 + m2);
+    survivor.vy = (m1 * survivor.vy + m2 * absorbed.vy) / (m1 + m2);
+    survivor.mass = m1 + m2;
+    survivor.UpdateMass(survivor.mass);
+    if (explosion) {
+        SceneObject* burst =
+            world().Instantiate(*explosion, absorbed.transform().position(), Identity());
+        burst->transform.localScale = Vector3(absorbed.scale);
+        world().Destroy(burst, 2);
+    }
+    KillPlanet(&absorbed);
+    PlayCue(boom);
+}
+
+void GameScript::AsteroidCollision(Asteroid* roid) {
+    KillAsteroid(roid);
+    PlayCue(pop);
+    numRoids -= 1;
+}
+
+void GameScript::CometCollision(Comet* hit) {
+    KillComet(hit);
+    PlayCue(plink);
+    numComets -= 1;
+}
+
+bool GameScript::CheckEscape(const Transform& t) const {
+    return Distance(planets[0]->transform().position(), t.position()) > kEscapeDistance;
+}
+
+void GameScript::KillPlanet(Planet* p) {
+    numPlanets -= 1;
+    SceneObject* object = &p->gameObject();
+    world().Destroy(object);
+    RemoveFirst(planets, p);
+    if (focus.get() == object) ReleaseFocus();
+}
+
+void GameScript::KillAsteroid(Asteroid* r) {
+    world().Destroy(&r->gameObject());
+    RemoveFirst(asteroids, r);
+}
+
+void GameScript::KillComet(Comet* c) {
+    world().Destroy(&c->gameObject());
+    RemoveFirst(comets, c);
+}
+
+}  // namespace orrery

@@ -1,0 +1,34 @@
+#pragma once
+// A dock item: dragged out of the dock and released over the play area, it asks the
+// controller for a body of its kind.
+#include <string>
+
+#include "platform/input.hpp"
+#include "platform/rendering.hpp"
+#include "platform/scene_object.hpp"
+
+namespace orrery {
+
+class GameScript;
+
+class DragObject : public ComponentOf<DragObject> {
+public:
+    std::string type = "planet";
+    Vector3 startPos{0.0f};
+    float startScale = 1;
+    float smallScale = 0.01f;
+    float scaleDelta = 0;
+    int scaleSteps = 10;
+    int curStep = 0;
+    Ref<GameScript> gameScript;
+    Ref<Line> line;
+    int segments = 50;
+    int touchId = -1;
+    Vector3 screenPoint{0.0f};
+    Vector3 offset{0.0f};
+
+    void Start() override;
+    void SetStartPos();
+};
+
+}  // namespace orrery

@@ -1,0 +1,52 @@
+// The controls of the play scene: placing or camera mode, the time step, and the way out.
+#include "platform/world.hpp"
+#include "simulation/game_script.hpp"
+#include "simulation/globals.hpp"
+#include "visuals/camera_script.hpp"
+
+namespace orrery {
+
+void GameScript::SwapMode() {
+    camMode = !camMode;
+    SetShown(planetMode, !camMode);
+    SetShown(cameraMode, camMode);
+    if (camPlaceButtonText) camPlaceButtonText->text = camMode ? "Place Mode" : "Cam Mode";
+    if (camMode) return;
+    if (Camera* camera = world().mainCamera()) {
+        if (auto* controller = camera->GetComponent<CameraScript>()) controller->Reset();
+    }
+    ReleaseFocus();
+}
+
+void GameScript::DeltaPlus() { deltaT = deltaT * 2; }
+
+void GameScript::DeltaMinus() { deltaT = deltaT * 0.5f; }
+
+void GameScript::ReleaseFocus() {
+    if (camHolder) camHolder->transform.SetPosition({camOffset.x, camOffset.y, 0});
+    focus = Ref<SceneObject>();
+}
+
+void GameScript::ResetFamilies() {
+    const std::string& v = Globals::version;
+    world().LoadScene(v == "webgl" ? "intro web" : v == "mobile" ? "intro mobile" : "intro");
+}
+
+bool GameScript::CallControl(std::string_view action) {
+    if (action == "SwapMode") {
+        SwapMode();
+    } else if (action == "DeltaPlus") {
+        DeltaPlus();
+    } else if (action == "DeltaMinus") {
+        DeltaMinus();
+    } else if (action == "ReleaseFocus") {
+        ReleaseFocus();
+    } else if (action == "ResetFamilies") {
+        ResetFamilies();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace orrery

@@ -1,0 +1,14 @@
+#pragma once
+// The idle timer of the loader's "Persistent" object: after toLength seconds without a touch
+// or a mouse press the run returns to the attract scene.
+#include "platform/component.hpp"
+
+namespace orrery {
+
+class LoadScript : public ComponentOf<LoadScript> {
+public:
+    int toLength = 180;
+    float curTime = 0;
+};
+
+}  // namespace orrery

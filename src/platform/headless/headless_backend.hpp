@@ -1,0 +1,34 @@
+#pragma once
+// A backend without a window: a fixed frame duration, input fed by the caller before each
+// frame, no drawing, and sounds recorded instead of played. Deterministic.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.hpp"
+
+namespace orrery {
+
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(float frameDuration = 1.0f / 60.0f) : frameDuration_(frameDuration) {}
+
+    // Called with the number of the coming frame (0 first) after last frame's input is cleared.
+    std::function<void(int frame)> feedInput;
+
+    float NextFrameDuration() override { return frameDuration_; }
+    void PollInput() override;
+    void Render(World&) override {}
+    void PlaySound(const SoundSource& sound) override;
+    bool SaveScreenshot(const std::string&) override { return false; }
+
+    const std::vector<std::string>& soundsPlayed() const { return sounds_; }
+    int framesRun() const { return frame_; }
+
+private:
+    float frameDuration_;
+    int frame_ = 0;
+    std::vector<std::string> sounds_;
+};
+
+}  // namespace orrery

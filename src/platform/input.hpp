@@ -1,0 +1,72 @@
+#pragma once
+// This frame's input. A backend fills it before the frame runs. Mouse movement reads a tenth of
+// the pixels moved and the scroll wheel 0.1 per notch, the units the game's tuning assumes.
+#include <array>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.hpp"
+
+namespace orrery {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vector2 position{0.0f};
+    Vector2 deltaPosition{0.0f};  // pixels moved since the last frame
+};
+
+enum class Key {
+    None, Escape, Space, Return, Backspace, Tab,
+    LeftArrow, RightArrow, UpArrow, DownArrow,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+};
+
+// "Escape", "W", "LeftArrow", ...; Key::None for an unknown name.
+Key KeyFromName(std::string_view name);
+std::string_view KeyName(Key key);
+
+class Input {
+public:
+    static inline constexpr float kMouseMotionScale = 0.1f;
+    static inline constexpr float kWheelPerNotch = 0.1f;
+
+    static bool touchSupported;
+    static std::vector<Touch> touches;
+    static int touchCount() { return static_cast<int>(touches.size()); }
+    static const Touch& GetTouch(int index) { return touches[static_cast<std::size_t>(index)]; }
+
+    static Vector3 mousePosition;  // pixels, z = 0
+    static Vector2 mouseMotion;    // scaled pixel movement of this frame
+    static float mouseScroll;      // scaled wheel movement of this frame
+    static bool GetMouseButton(int button) { return Held(button, held_); }
+    static bool GetMouseButtonDown(int button) { return Held(button, down_); }
+    static bool GetMouseButtonUp(int button) { return Held(button, up_); }
+
+    static bool GetKey(Key key) { return keysHeld_.count(key) > 0; }
+    static bool GetKeyDown(Key key) { return keysDown_.count(key) > 0; }
+
+    // For backends: forget what happened in the last frame but keep what is held.
+    static void BeginFrame();
+    static void Reset();
+    static void PressMouse(int button);
+    static void ReleaseMouse(int button);
+    static void MoveMouse(Vector2 to);
+    static void Scroll(float notches);
+    static void PressKey(Key key);
+    static void ReleaseKey(Key key);
+
+private:
+    static bool Held(int button, const std::array<bool, 3>& flags) {
+        return button >= 0 && button < 3 && flags[static_cast<std::size_t>(button)];
+    }
+    static std::array<bool, 3> held_, down_, up_;
+    static std::set<Key> keysHeld_, keysDown_;
+};
+
+}  // namespace orrery

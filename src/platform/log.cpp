@@ -1,0 +1,16 @@
+#include "platform/log.hpp"
+
+#include <cstdio>
+
+namespace orrery {
+
+void Log::Write(const std::string& line, const char* level) {
+    lines_.push_back(line);
+    if (echo_) std::fprintf(stderr, "%s%s\n", level, line.c_str());
+}
+
+void Log::Info(const std::string& line) { Write(line, ""); }
+void Log::Warning(const std::string& line) { Write(line, "warning: "); }
+void Log::Error(const std::string& line) { Write(line, "error: "); }
+
+}  // namespace orrery

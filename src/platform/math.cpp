@@ -1,0 +1,41 @@
+#include "platform/math.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+namespace orrery {
+
+Quaternion AngleAxis(float degrees, Vector3 axis) {
+    return glm::angleAxis(degrees * kDeg2Rad, Normalized(axis));
+}
+
+Quaternion Euler(float x, float y, float z) {
+    return AngleAxis(y, {0, 1, 0}) * AngleAxis(x, {1, 0, 0}) * AngleAxis(z, {0, 0, 1});
+}
+
+float Magnitude(Vector3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+float Distance(Vector3 a, Vector3 b) { return Magnitude(a - b); }
+
+Vector3 Normalized(Vector3 v) {
+    float length = Magnitude(v);
+    if (length == 0.0f) return Vector3(0);
+    return v / length;
+}
+
+static std::string Format(const char* pattern, float a, float b, float c = 0) {
+    char text[96];
+    std::snprintf(text, sizeof text, pattern, a, b, c);
+    return text;
+}
+
+std::string ToString(Vector3 v) { return Format("(%.2f, %.2f, %.2f)", v.x, v.y, v.z); }
+std::string ToString(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7G", value);
+    return text;
+}
+
+std::string ToString(Vector2 v) { return Format("(%.2f, %.2f)", v.x, v.y); }
+
+}  // namespace orrery

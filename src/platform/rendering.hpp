@@ -1,0 +1,79 @@
+#pragma once
+// What the picture is made of. These components are plain data; a backend draws them.
+#include <string>
+#include <vector>
+
+#include "platform/component.hpp"
+#include "platform/math.hpp"
+
+namespace orrery {
+
+enum class Mesh { None, Sphere, Quad, Disc, Ring };
+
+struct Material {
+    Color color;
+    std::string texture;  // name of a procedural texture; empty for none
+    Color emission{0, 0, 0, 1};
+};
+
+class MeshRenderer : public ComponentOf<MeshRenderer> {
+public:
+    Mesh mesh = Mesh::Sphere;
+    Material material;  // every object owns its material: changing it changes this one only
+};
+
+class PointLight : public ComponentOf<PointLight> {
+public:
+    Color color;
+    float intensity = 1;
+    float range = 10;
+    int cullingLayer = -1;  // the one layer it lights; -1 lights every layer
+};
+
+class Trail : public ComponentOf<Trail> {
+public:
+    Color startColor;
+    Color endColor;
+    float time = 1;  // seconds a point of the trail lasts
+    float width = 0.1f;
+};
+
+class Particles : public ComponentOf<Particles> {
+public:
+    Color startColor;
+    float startLifetime = 1;  // at or below zero nothing lasts
+    float emissionRate = 10;
+    float startSize = 0.1f;
+    float startSpeed = 1;
+};
+
+class Line : public ComponentOf<Line> {
+public:
+    std::vector<Vector3> points;
+    Color color;
+    float width = 0.05f;
+};
+
+struct Ray {
+    Vector3 origin;
+    Vector3 direction;  // unit length
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+// Looks along its object's +z. Screen points are pixels from the bottom left, with the depth
+// along the view axis as z.
+class Camera : public ComponentOf<Camera> {
+public:
+    float fieldOfView = 60;  // vertical, degrees
+    float orthographicSize = 5;
+    float nearClip = 0.3f;
+    float farClip = 1000;
+    Color background{0, 0, 0, 1};
+
+    float aspect() const;
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    Ray ScreenPointToRay(Vector3 screen) const;
+};
+
+}  // namespace orrery

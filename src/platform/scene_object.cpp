@@ -1,0 +1,30 @@
+#include "platform/scene_object.hpp"
+
+#include "platform/world.hpp"
+
+namespace orrery {
+
+Transform& Component::transform() const { return owner_->transform; }
+World& Component::world() const { return owner_->world(); }
+
+SceneObject::SceneObject(World& world, std::string objectName)
+    : name(std::move(objectName)), world_(&world) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::activeInHierarchy() const {
+    for (const Transform* t = &transform; t; t = t->parent()) {
+        if (!t->gameObject().active_) return false;
+    }
+    return true;
+}
+
+Component* SceneObject::Attach(std::unique_ptr<Component> component) {
+    Component* attached = component.get();
+    attached->owner_ = this;
+    components_.push_back(std::move(component));
+    if (!template_) world_->Register(attached);
+    return attached;
+}
+
+}  // namespace orrery

@@ -1,0 +1,73 @@
+#pragma once
+// An object of a scene: name, tag, layer, active flag, a transform and its components.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/component.hpp"
+#include "platform/transform.hpp"
+
+namespace orrery {
+
+class SceneObject : public Object {
+public:
+    SceneObject(World& world, std::string name);
+    SceneObject(const SceneObject&) = delete;
+    ~SceneObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    Transform transform{*this};
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active) { active_ = active; }
+
+    // Templates are inert: they never run and serve only as the source of copies.
+    bool IsTemplate() const { return template_; }
+    bool IsDestroyPending() const { return destroyPending_; }
+
+    World& world() const { return *world_; }
+
+    template <class T>
+    T* AddComponent() {
+        return static_cast<T*>(Attach(std::make_unique<T>()));
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& component : components_) {
+            if (auto* match = dynamic_cast<T*>(component.get())) {
+                if (!component->destroyPending_) return match;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren() const {
+        if (T* own = GetComponent<T>()) return own;
+        for (Transform* child : transform.children()) {
+            if (T* found = child->gameObject().GetComponentInChildren<T>()) return found;
+        }
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    Component* Attach(std::unique_ptr<Component> component);
+
+private:
+    friend class World;
+    World* world_;
+    bool active_ = true;
+    bool template_ = false;
+    bool destroyPending_ = false;
+    bool persistent_ = false;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+
+}  // namespace orrery

@@ -1,0 +1,61 @@
+#pragma once
+// Screen-space user interface: elements anchored to an edge or corner of the screen, placed by
+// a pixel offset from that anchor.
+#include <string>
+#include <vector>
+
+#include "platform/component.hpp"
+#include "platform/math.hpp"
+
+namespace orrery {
+
+enum class Anchor {
+    BottomLeft, Bottom, BottomRight, Left, Center, Right, TopLeft, Top, TopRight,
+    BottomStretch,  // the full width of the screen along the bottom edge
+};
+
+struct ScreenRect {
+    float x = 0, y = 0, width = 0, height = 0;  // bottom left corner and size, pixels
+    bool Contains(Vector2 point) const {
+        return point.x >= x && point.x <= x + width && point.y >= y && point.y <= y + height;
+    }
+};
+
+class UIElement : public Component {
+public:
+    Anchor anchor = Anchor::Center;
+    Vector2 offset{0.0f};  // from the anchor to the element's centre
+    Vector2 size{100.0f, 30.0f};
+    bool raycastTarget = true;
+    Color color;
+
+    ScreenRect Rect() const;
+};
+
+class Text : public ComponentOf<Text, UIElement> {
+public:
+    Text() { raycastTarget = false; }
+    std::string text;
+    float fontSize = 24;
+};
+
+class Image : public ComponentOf<Image, UIElement> {
+public:
+    std::string sprite;
+};
+
+// Calls the named public operation of the scene when pressed.
+class Button : public ComponentOf<Button, UIElement> {
+public:
+    std::string action;
+};
+
+struct UI {
+    // Every active element that takes pointer hits at this screen position, topmost first.
+    static std::vector<UIElement*> RaycastAll(Vector2 screenPosition);
+    static bool IsPointerOverElement(Vector2 screenPosition) {
+        return !RaycastAll(screenPosition).empty();
+    }
+};
+
+}  // namespace orrery

@@ -1,0 +1,347 @@
+#include "platform/world.hpp"
+
+#include <algorithm>
+
+#include "platform/backend.hpp"
+#include "platform/input.hpp"
+#include "platform/log.hpp"
+#include "platform/physics.hpp"
+#include "platform/rendering.hpp"
+#include "platform/time.hpp"
+
+namespace orrery {
+
+namespace {
+World* current = nullptr;
+}
+
+World::World(Backend& backend) : backend_(&backend), previous_(current) {
+    current = this;
+    Time::deltaTime = Time::unscaledDeltaTime = Time::time = 0;
+    Time::frameCount = 0;
+    Input::Reset();
+}
+
+World::~World() {
+    for (auto& object : objects_) MarkDestroyed(object.get());
+    FlushDestroyed();
+    current = previous_;
+}
+
+World& World::Current() { return *current; }
+
+SceneObject* World::CreateObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject* object = objects_.back().get();
+    if (parent) {
+        object->transform.SetParent(parent, false);
+        object->template_ = parent->gameObject().template_;
+    }
+    return object;
+}
+
+SceneObject* World::CreateTemplate(std::string name, Transform* parent) {
+    SceneObject* object = CreateObject(std::move(name), parent);
+    object->template_ = true;
+    return object;
+}
+
+void World::Register(Component* component) {
+    components_.push_back(component);
+    pendingStarts_.emplace_back(component);
+    if (building_) {
+        pendingAwakes_.emplace_back(component);
+    } else {
+        component->Awake();
+    }
+}
+
+SceneObject* World::CopyTree(const SceneObject& original, Transform* parent,
+                             std::vector<Component*>& made) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, original.name));
+    SceneObject* copy = objects_.back().get();
+    copy->tag = original.tag;
+    copy->layer = original.layer;
+    copy->active_ = original.active_;
+    if (parent) copy->transform.SetParent(parent, false);
+    copy->transform.localPosition = original.transform.localPosition;
+    copy->transform.localRotation = original.transform.localRotation;
+    copy->transform.localScale = original.transform.localScale;
+    for (const auto& component : original.components_) {
+        if (component->destroyPending_) continue;
+        std::unique_ptr<Component> clone = component->Clone();
+        clone->owner_ = copy;
+        clone->started_ = false;
+        made.push_back(clone.get());
+        copy->components_.push_back(std::move(clone));
+    }
+    for (Transform* child : original.transform.children()) {
+        CopyTree(child->gameObject(), &copy->transform, made);
+    }
+    return copy;
+}
+
+SceneObject* World::Instantiate(const SceneObject& original, Transform* parent) {
+    std::vector<Component*> made;
+    SceneObject* copy = CopyTree(original, parent, made);
+    // Every component of the copy exists before the first of them wakes.
+    for (Component* component : made) {
+        components_.push_back(component);
+        pendingStarts_.emplace_back(component);
+    }
+    for (Component* component : made) {
+        if (building_) {
+            pendingAwakes_.emplace_back(component);
+        } else {
+            component->Awake();
+        }
+    }
+    return copy;
+}
+
+SceneObject* World::Instantiate(const SceneObject& original, Vector3 position,
+                                Quaternion rotation, Transform* parent) {
+    SceneObject* copy = Instantiate(original, parent);
+    copy->transform.SetPosition(position);
+    copy->transform.SetRotation(rotation);
+    return copy;
+}
+
+void World::MarkDestroyed(SceneObject* object) {
+    if (object->destroyPending_) return;
+    object->destroyPending_ = true;
+    destroyQueue_.push_back(object);
+    for (Transform* child : object->transform.children()) MarkDestroyed(&child->gameObject());
+}
+
+void World::Destroy(SceneObject* object, float delay) {
+    if (!object) return;
+    if (delay > 0) {
+        delayed_.push_back({object, clock_ + delay});
+        return;
+    }
+    MarkDestroyed(object);
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->destroyPending_) return;
+    component->destroyPending_ = true;
+    componentDestroyQueue_.push_back(component);
+}
+
+SceneObject* World::Find(std::string_view name) const {
+    for (const auto& object : objects_) {
+        if (object->name == name && !object->template_ && !object->destroyPending_ &&
+            object->activeInHierarchy()) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
+void World::DontDestroyOnLoad(SceneObject* object) {
+    SceneObject* root = object;
+    while (root->transform.parent()) root = &root->transform.parent()->gameObject();
+    root->persistent_ = true;
+}
+
+void World::RegisterScene(std::string name, SceneBuilder builder) {
+    scenes_[std::move(name)] = std::move(builder);
+}
+
+bool World::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+
+void World::LoadScene(std::string_view name) {
+    if (!HasScene(name)) {
+        Log::Error("no scene named \"" + std::string(name) + "\"");
+        return;
+    }
+    requestedScene_ = std::string(name);
+}
+
+void World::UnloadScene() {
+    for (auto& object : objects_) {
+        SceneObject* root = object.get();
+        while (root->transform.parent()) root = &root->transform.parent()->gameObject();
+        if (!root->persistent_) MarkDestroyed(object.get());
+    }
+    FlushDestroyed();
+}
+
+void World::LoadSceneNow(std::string_view name) {
+    auto found = scenes_.find(name);
+    if (found == scenes_.end()) {
+        Log::Error("no scene named \"" + std::string(name) + "\"");
+        return;
+    }
+    UnloadScene();
+    activeScene_ = found->first;
+    building_ = true;
+    found->second(*this);
+    building_ = false;
+    std::vector<Ref<Component>> awakes;
+    awakes.swap(pendingAwakes_);
+    for (auto& component : awakes) {
+        if (component) component->Awake();
+    }
+}
+
+void World::StartRoutine(Component& owner, Routine routine) {
+    std::optional<float> wait = routine();
+    if (wait) routines_.push_back({&owner, std::move(routine), clock_ + *wait});
+}
+
+void World::RunPendingStarts() {
+    // Starts may create more components; those start in this pass too.
+    for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Component* component = pendingStarts_[i].get();
+        if (!component || component->started_ || component->destroyPending_) continue;
+        if (!component->enabled || !component->gameObject().activeInHierarchy()) continue;
+        component->started_ = true;
+        component->Start();
+    }
+    std::erase_if(pendingStarts_, [](const Ref<Component>& ref) {
+        Component* component = ref.get();
+        return !component || component->started_;
+    });
+}
+
+void World::ReadInput() {
+    backend_->PollInput();
+    DispatchMouse();
+}
+
+// Pointer hooks on colliders: a press goes to the collider under the mouse, drags and the
+// release go to the object that took the press.
+void World::DispatchMouse() {
+    auto notify = [](SceneObject* target, void (Component::*hook)()) {
+        if (!target) return;
+        for (const auto& component : target->components()) {
+            if (component->enabled && !component->destroyPending_) ((*component).*hook)();
+        }
+    };
+    if (Input::GetMouseButtonDown(0)) {
+        mouseTarget_ = Ref<SceneObject>();
+        if (Camera* camera = mainCamera()) {
+            RaycastHit hit;
+            if (Physics::Raycast(camera->ScreenPointToRay(Input::mousePosition), hit)) {
+                mouseTarget_ = &hit.collider->gameObject();
+                notify(mouseTarget_.get(), &Component::OnMouseDown);
+            }
+        }
+    } else if (Input::GetMouseButton(0)) {
+        notify(mouseTarget_.get(), &Component::OnMouseDrag);
+    }
+    if (Input::GetMouseButtonUp(0)) {
+        notify(mouseTarget_.get(), &Component::OnMouseUp);
+        mouseTarget_ = Ref<SceneObject>();
+    }
+}
+
+void World::UpdateComponents() {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* component = components_[i];
+        if (!component->started_ || !component->enabled || component->destroyPending_) continue;
+        if (!component->gameObject().activeInHierarchy()) continue;
+        component->Update();
+    }
+}
+
+void World::AdvanceRoutines() {
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        RoutineState& routine = routines_[i];
+        if (!routine.owner || routine.resumeAt > clock_) continue;
+        Routine step = routine.step;  // the step may start routines and move this vector
+        std::optional<float> wait = step();
+        if (wait) {
+            routines_[i].resumeAt = clock_ + *wait;
+        } else {
+            routines_[i].owner = Ref<Component>();
+        }
+    }
+    std::erase_if(routines_, [](const RoutineState& r) { return !r.owner; });
+}
+
+void World::AdvanceTimers() {
+    for (DelayedDestroy& entry : delayed_) {
+        if (entry.at <= clock_ && entry.object) {
+            MarkDestroyed(entry.object.get());
+            entry.object = Ref<SceneObject>();
+        }
+    }
+    std::erase_if(delayed_, [](const DelayedDestroy& entry) { return !entry.object; });
+}
+
+void World::FlushDestroyed() {
+    // OnDestroy hooks may destroy more; run them until nothing new is queued.
+    std::size_t objectsDone = 0, componentsDone = 0;
+    while (objectsDone < destroyQueue_.size() || componentsDone < componentDestroyQueue_.size()) {
+        for (; objectsDone < destroyQueue_.size(); ++objectsDone) {
+            SceneObject* object = destroyQueue_[objectsDone];
+            for (const auto& component : object->components_) {
+                component->destroyPending_ = true;
+                if (!object->template_) component->OnDestroy();
+            }
+        }
+        for (; componentsDone < componentDestroyQueue_.size(); ++componentsDone) {
+            componentDestroyQueue_[componentsDone]->OnDestroy();
+        }
+    }
+    if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
+    std::erase_if(components_, [](Component* c) { return c->destroyPending_; });
+    for (Component* component : componentDestroyQueue_) {
+        auto& owned = component->owner_->components_;
+        std::erase_if(owned, [component](const auto& c) { return c.get() == component; });
+    }
+    componentDestroyQueue_.clear();
+    for (SceneObject* object : destroyQueue_) object->transform.Detach();
+    for (SceneObject* object : destroyQueue_) {
+        for (Transform* child : object->transform.children()) child->parent_ = nullptr;
+        object->transform.children_.clear();
+    }
+    destroyQueue_.clear();
+    std::erase_if(objects_, [](const auto& object) { return object->destroyPending_; });
+}
+
+Camera* World::mainCamera() const {
+    for (Component* component : components_) {
+        auto* camera = dynamic_cast<Camera*>(component);
+        if (!camera || !camera->enabled || camera->destroyPending_) continue;
+        const SceneObject& object = camera->gameObject();
+        if (object.tag == "MainCamera" && object.activeInHierarchy()) return camera;
+    }
+    return nullptr;
+}
+
+void World::Frame() {
+    float duration = backend_->NextFrameDuration();
+    clock_ += duration;
+    Time::deltaTime = Time::unscaledDeltaTime = duration;
+    Time::time = static_cast<float>(clock_);
+    ++Time::frameCount;
+
+    ReadInput();
+    RunPendingStarts();
+    UpdateComponents();
+    AdvanceRoutines();
+    AdvanceTimers();
+    backend_->Render(*this);
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* component = components_[i];
+        if (component->started_ && component->enabled && !component->destroyPending_) {
+            component->OnPostRender();
+        }
+    }
+    FlushDestroyed();
+    if (!requestedScene_.empty()) {
+        std::string scene;
+        scene.swap(requestedScene_);
+        LoadSceneNow(scene);
+    }
+}
+
+void World::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) Frame();
+}
+
+}  // namespace orrery

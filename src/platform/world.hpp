@@ -1,0 +1,122 @@
+#pragma once
+// The live objects of the active scene and the ones kept across scene loads, and the frame
+// that runs them. A frame reads input, runs pending Starts, updates every component in
+// creation order, advances routines and timers, renders, runs OnPostRender, then removes what
+// was destroyed during the frame and performs a requested scene load.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene_object.hpp"
+
+namespace orrery {
+
+class Backend;
+class Camera;
+
+using SceneBuilder = std::function<void(World&)>;
+// One step of a routine: returns the seconds to wait before the next step, or nothing when
+// the routine has finished. Every wait lasts at least until the next frame.
+using Routine = std::function<std::optional<float>()>;
+
+class World {
+public:
+    explicit World(Backend& backend);
+    World(const World&) = delete;
+    ~World();
+
+    // The world the services and static helpers act on: the one made last.
+    static World& Current();
+
+    SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
+    SceneObject* CreateTemplate(std::string name, Transform* parent = nullptr);
+    // Deep copy with children and components; position and rotation are world values.
+    SceneObject* Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
+                             Transform* parent = nullptr);
+    SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
+
+    // Takes effect at the end of the frame, or at the end of the frame in which the delay
+    // runs out. Children go with their parent.
+    void Destroy(SceneObject* object, float delay = 0);
+    void Destroy(Component* component);
+
+    // An active object of that name, or none.
+    SceneObject* Find(std::string_view name) const;
+    template <class T>
+    std::vector<T*> FindAll() const {
+        std::vector<T*> found;
+        for (Component* component : components_) {
+            if (auto* match = dynamic_cast<T*>(component)) {
+                if (!component->destroyPending_) found.push_back(match);
+            }
+        }
+        return found;
+    }
+    void DontDestroyOnLoad(SceneObject* object);
+
+    void RegisterScene(std::string name, SceneBuilder builder);
+    bool HasScene(std::string_view name) const;
+    // Deferred to the end of the frame; an unknown name is logged and ignored.
+    void LoadScene(std::string_view name);
+    // At once, between frames: how a program enters its first scene.
+    void LoadSceneNow(std::string_view name);
+    const std::string& activeScene() const { return activeScene_; }
+
+    void StartRoutine(Component& owner, Routine routine);
+
+    void RunPendingStarts();
+    void Frame();
+    void RunFrames(int count);
+
+    Backend& backend() const { return *backend_; }
+    // The active camera of the object tagged "MainCamera", or none.
+    Camera* mainCamera() const;
+    std::size_t objectCount() const { return objects_.size(); }
+
+private:
+    friend class SceneObject;
+    struct RoutineState {
+        Ref<Component> owner;
+        Routine step;
+        double resumeAt;
+    };
+    struct DelayedDestroy {
+        Ref<SceneObject> object;
+        double at;
+    };
+
+    void Register(Component* component);
+    SceneObject* CopyTree(const SceneObject& original, Transform* parent,
+                          std::vector<Component*>& made);
+    void MarkDestroyed(SceneObject* object);
+    void ReadInput();
+    void DispatchMouse();
+    void UpdateComponents();
+    void AdvanceRoutines();
+    void AdvanceTimers();
+    void FlushDestroyed();
+    void UnloadScene();
+
+    Backend* backend_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<Component>> pendingAwakes_;
+    std::vector<SceneObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<RoutineState> routines_;
+    std::vector<DelayedDestroy> delayed_;
+    std::map<std::string, SceneBuilder, std::less<>> scenes_;
+    std::string activeScene_;
+    std::string requestedScene_;
+    bool building_ = false;
+    double clock_ = 0;
+    Ref<SceneObject> mouseTarget_;
+    World* previous_;
+};
+
+}  // namespace orrery

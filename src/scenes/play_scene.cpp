@@ -1,0 +1,270 @@
+// The play scene: the sun, the camera rig, the orbital plane, the controller on "Scripts",
+// the head-up display, the hints, the sounds and the dock.
+#include <cmath>
+
+#include "bodies/drag_object.hpp"
+#include "platform/audio.hpp"
+#include "platform/physics.hpp"
+#include "platform/screen.hpp"
+#include "platform/ui.hpp"
+#include "scenes/scenes.hpp"
+#include "scenes/templates.hpp"
+#include "simulation/game_script.hpp"
+#include "visuals/camera_script.hpp"
+
+namespace orrery {
+
+namespace {
+
+constexpr float kCameraDistance = 15;
+constexpr float kDockDepth = 10;  // the dock sits 10 units in front of the camera
+constexpr float kDockItemScale = 0.55f;
+constexpr float kDockStripHeight = 96;
+
+struct DockBody {
+    const char* title;
+    float mass;  // Earth masses
+    float scale;
+    Color color;
+    bool isStar = false;
+};
+
+// A solar system's planets and a star; the star is about the Sun's mass.
+constexpr DockBody kDockBodies[] = {
+    {"Mercury", 0.055f, 0.10f, {0.65f, 0.6f, 0.55f, 1}},
+    {"Venus", 0.815f, 0.15f, {0.9f, 0.8f, 0.55f, 1}},
+    {"Earth", 1.0f, 0.16f, {0.3f, 0.5f, 0.9f, 1}},
+    {"Mars", 0.107f, 0.12f, {0.85f, 0.4f, 0.25f, 1}},
+    {"Jupiter", 317.8f, 0.40f, {0.85f, 0.7f, 0.55f, 1}},
+    {"Saturn", 95.2f, 0.35f, {0.9f, 0.8f, 0.6f, 1}},
+    {"Uranus", 14.5f, 0.25f, {0.6f, 0.85f, 0.9f, 1}},
+    {"Neptune", 17.1f, 0.25f, {0.3f, 0.45f, 0.95f, 1}},
+    {"Star", 333000, 0.9f, {1, 0.95f, 0.4f, 1}, true},
+};
+
+SceneObject* MakeCameraRig(World& world, SceneObject*& camera) {
+    SceneObject* holder = world.CreateObject("Cam Holder");
+    camera = world.CreateObject("Main Camera", &holder->transform);
+    camera->tag = "MainCamera";
+    camera->transform.localPosition = {0, 0, -kCameraDistance};
+    camera->AddComponent<Camera>()->fieldOfView = 60;
+    camera->AddComponent<CameraScript>()->holder = holder;
+    return holder;
+}
+
+SceneObject* MakeSun(World& world, SceneObject& system, const BodyTemplates& templates) {
+    SceneObject* sun = world.CreateObject("Sun", &system.transform);
+    sun->AddComponent<MeshRenderer>()->material.color = {1, 0.85f, 0.3f, 1};
+    sun->AddComponent<Trail>()->time = 3;
+    auto* body = sun->AddComponent<Planet>();
+    body->title = "Sun";
+    body->isStar = true;
+    body->mass = 333000;
+    body->scale = 1;
+    body->trailColor = {1, 0.8f, 0.3f};
+    templates.LinkEffects(*body);
+    return sun;
+}
+
+SceneObject* MakeOrbitalPlane(World& world) {
+    SceneObject* plane = world.CreateObject("Orbital Plane");
+    plane->AddComponent<Collider>()->shape = ColliderShape::Plane;
+    plane->AddComponent<PhysicsBody>();
+    return plane;
+}
+
+Text* MakeLabel(World& world, const char* name, Anchor anchor, Vector2 offset, std::string text,
+                Transform* parent = nullptr) {
+    SceneObject* object = world.CreateObject(name, parent);
+    auto* label = object->AddComponent<Text>();
+    label->anchor = anchor;
+    label->offset = offset;
+    label->size = {360, 32};
+    label->text = std::move(text);
+    return label;
+}
+
+SceneObject* MakeButton(World& world, const char* name, const char* action, Anchor anchor,
+                        Vector2 offset, Transform* parent = nullptr) {
+    SceneObject* object = world.CreateObject(name, parent);
+    auto* button = object->AddComponent<Button>();
+    button->action = action;
+    button->anchor = anchor;
+    button->offset = offset;
+    button->size = {150, 44};
+    button->color = {0.15f, 0.2f, 0.35f, 0.85f};
+    return object;
+}
+
+SceneObject* MakeHint(World& world, const char* name, std::string text) {
+    SceneObject* hint = world.CreateObject(name);
+    MakeLabel(world, (std::string(name) + " Text").c_str(), Anchor::Center, {0, 120},
+              std::move(text), &hint->transform);
+    return hint;
+}
+
+Ref<SoundSource> MakeSound(World& world, const char* name, const char* clip, bool loop = false) {
+    SceneObject* object = world.CreateObject(name);
+    auto* sound = object->AddComponent<SoundSource>();
+    sound->clip = clip;
+    sound->loop = loop;
+    return sound;
+}
+
+SceneObject* MakeDockItem(World& world, Transform& dock, const char* name, const char* type) {
+    SceneObject* item = world.CreateObject(name, &dock);
+    item->tag = "DockPlanet";
+    item->transform.localScale = Vector3(kDockItemScale);
+    item->AddComponent<Collider>()->radius = 0.6f;
+    item->AddComponent<DragObject>()->type = type;
+    return item;
+}
+
+void MakeDockBody(World& world, Transform& dock, const DockBody& spec,
+                  const BodyTemplates& templates) {
+    SceneObject* item = MakeDockItem(world, dock, spec.title, "planet");
+    item->AddComponent<MeshRenderer>()->material.color = spec.color;
+    item->AddComponent<Trail>();
+    auto* body = item->AddComponent<Planet>();
+    body->title = spec.title;
+    body->fromDock = true;
+    body->isStar = spec.isStar;
+    body->dockStar = spec.isStar;
+    body->mass = spec.mass;
+    body->scale = spec.scale;
+    body->planetMaterial = Material{spec.color, spec.isStar ? "star" : "planet", {0, 0, 0, 1}};
+    body->trailColor = {spec.color.r, spec.color.g, spec.color.b};
+    templates.LinkEffects(*body);
+    if (spec.isStar) {
+        SceneObject* halo = world.CreateObject("Halo", &item->transform);
+        halo->AddComponent<PointLight>()->range = 1.6f;
+    }
+}
+
+// The dock hangs in front of the camera so that it stays in view; its strip of screen sits
+// under the items and turns releases over it into no-ops.
+std::vector<Ref<DragObject>> MakeDock(World& world, SceneObject& camera,
+                                      const BodyTemplates& templates) {
+    SceneObject* dock = world.CreateObject("Dock", &camera.transform);
+    dock->transform.localPosition = {0, 0, kDockDepth};
+    SceneObject* strip = world.CreateObject("Dock Strip", &dock->transform);
+    auto* panel = strip->AddComponent<Image>();
+    panel->anchor = Anchor::BottomStretch;
+    panel->size = {0, kDockStripHeight};
+    panel->offset = {0, kDockStripHeight / 2};
+    panel->color = {0.08f, 0.1f, 0.18f, 0.8f};
+    for (const DockBody& body : kDockBodies) MakeDockBody(world, dock->transform, body, templates);
+    SceneObject* belt = MakeDockItem(world, dock->transform, "Belt", "belt");
+    belt->AddComponent<MeshRenderer>()->mesh = Mesh::Ring;
+    belt->AddComponent<Line>()->color = {0.7f, 0.7f, 0.8f, 0.6f};
+    SceneObject* cluster = MakeDockItem(world, dock->transform, "Cluster", "cluster");
+    cluster->AddComponent<MeshRenderer>()->material.color = {0.7f, 0.65f, 0.6f, 1};
+
+    std::vector<Ref<DragObject>> items;
+    for (Transform* child : dock->transform.children()) {
+        if (auto* item = child->gameObject().GetComponent<DragObject>()) items.emplace_back(item);
+    }
+    return items;
+}
+
+void MakeHud(World& world, GameScript& game) {
+    game.objCount = MakeLabel(world, "Object Count", Anchor::TopLeft, {190, -24}, "1 Objects");
+    game.fpsCount = MakeLabel(world, "FPS Count", Anchor::TopLeft, {190, -56}, "0 FPS");
+    game.deltaText = MakeLabel(world, "Delta Text", Anchor::TopLeft, {190, -88}, "Delta: -0.02");
+
+    SceneObject* warn = world.CreateObject("Reset Warning");
+    auto* panel = warn->AddComponent<Image>();
+    panel->size = {520, 90};
+    panel->color = {0.3f, 0.05f, 0.05f, 0.85f};
+    game.resetWarn = warn;
+    game.resetText = MakeLabel(world, "Reset Text", Anchor::Center, {0, 0}, "", &warn->transform);
+    warn->SetActive(false);
+
+    SceneObject* modeButton = MakeButton(world, "Mode Button", "SwapMode", Anchor::TopRight, {-90, -30});
+    game.camPlaceButtonText =
+        MakeLabel(world, "Mode Button Text", Anchor::TopRight, {-90, -30}, "Cam Mode",
+                  &modeButton->transform);
+    MakeButton(world, "Delta Plus", "DeltaPlus", Anchor::TopRight, {-90, -82});
+    MakeButton(world, "Delta Minus", "DeltaMinus", Anchor::TopRight, {-90, -134});
+    MakeButton(world, "Menu Button", "ResetFamilies", Anchor::TopRight, {-90, -186});
+}
+
+void MakeHints(World& world, GameScript& game) {
+    game.drag = MakeHint(world, "Drag Hint", "Drag a body from the dock into space");
+    game.swipe = MakeHint(world, "Swipe Hint", "Swipe across space to launch a comet");
+    game.pinch = MakeHint(world, "Pinch Hint", "Pinch or scroll to zoom");
+    game.dragCamera = MakeHint(world, "Drag Camera Hint", "Drag to orbit the view");
+    game.pan = MakeHint(world, "Pan Hint", "Drag with two fingers or use the arrows to pan");
+}
+
+void MakeSounds(World& world, GameScript& game) {
+    game.theme = MakeSound(world, "Theme", "theme", true);
+    game.boom = MakeSound(world, "Boom", "boom");
+    game.plink = MakeSound(world, "Plink", "plink");
+    game.pop = MakeSound(world, "Pop", "pop");
+}
+
+}  // namespace
+
+void LayOutDock(World& world) {
+    SceneObject* dock = world.Find("Dock");
+    Camera* camera = world.mainCamera();
+    if (!dock || !camera) return;
+    std::vector<Transform*> items;
+    for (Transform* child : dock->transform.children()) {
+        if (child->gameObject().GetComponent<DragObject>()) items.push_back(child);
+    }
+    float halfHeight = kDockDepth * std::tan(camera->fieldOfView / 2 * kDeg2Rad);
+    float halfWidth = halfHeight * camera->aspect();
+    float stripCentre = kDockStripHeight / 2 / static_cast<float>(Screen::height) * 2 * halfHeight;
+    float y = -halfHeight + stripCentre;
+    float spacing = 2 * halfWidth / static_cast<float>(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        float x = -halfWidth + spacing * (static_cast<float>(i) + 0.5f);
+        items[i]->localPosition = {x, y, 0};
+    }
+}
+
+void BuildPlayScene(World& world) {
+    BodyTemplates templates = MakeBodyTemplates(world);
+    SceneObject* camera = nullptr;
+    SceneObject* holder = MakeCameraRig(world, camera);
+    SceneObject* system = world.CreateObject("System");
+    SceneObject* sun = MakeSun(world, *system, templates);
+
+    SceneObject* scripts = world.CreateObject("Scripts");
+    auto* game = scripts->AddComponent<GameScript>();
+    game->system = system;
+    game->sun = sun;
+    game->planet = templates.planet;
+    game->asteroid = templates.asteroid;
+    game->comet = templates.comet;
+    game->explosion = templates.explosion;
+    game->orbitalPlane = MakeOrbitalPlane(world);
+    game->camHolder = holder;
+
+    game->dockObjects = MakeDock(world, *camera, templates);
+    game->planetMode = world.Find("Dock");
+    SceneObject* viewing = world.CreateObject("Camera Mode");
+    MakeLabel(world, "Camera Mode Text", Anchor::Bottom, {0, 40},
+              "Orbit, pan and zoom the view", &viewing->transform);
+    game->cameraMode = viewing;
+    MakeHud(world, *game);
+    MakeHints(world, *game);
+    MakeSounds(world, *game);
+    LayOutDock(world);
+}
+
+std::string PlaySceneFor(const std::string& platform) {
+    if (platform == "webgl") return "main web";
+    if (platform == "mobile") return "main mobile";
+    return "main";
+}
+
+void RegisterScenes(World& world) {
+    for (const char* name : {"main", "main web", "main mobile"}) {
+        world.RegisterScene(name, BuildPlayScene);
+    }
+}
+
+}  // namespace orrery

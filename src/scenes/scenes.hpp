@@ -1,0 +1,21 @@
+#pragma once
+// The scene content: what a scene editor would have made for each scene of the game.
+#include <string>
+
+#include "platform/world.hpp"
+
+namespace orrery {
+
+// Registers every scene of the game with the world, by name.
+void RegisterScenes(World& world);
+
+// The play scene: "main", "main web" and "main mobile" share this content.
+void BuildPlayScene(World& world);
+
+// Name of the play scene of a platform string.
+std::string PlaySceneFor(const std::string& platform);
+
+// Places the dock items along the bottom of the view for the current screen size.
+void LayOutDock(World& world);
+
+}  // namespace orrery

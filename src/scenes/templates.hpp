@@ -1,0 +1,26 @@
+#pragma once
+// Templates of the play scene: bodies and the effects around them.
+#include "platform/world.hpp"
+
+namespace orrery {
+
+class Planet;
+
+struct BodyTemplates {
+    SceneObject* planet;
+    SceneObject* asteroid;
+    SceneObject* comet;
+    SceneObject* explosion;
+    SceneObject* halo;
+    SceneObject* rings;
+    SceneObject* flare;
+    SceneObject* supernova;
+    SceneObject* blackHole;
+
+    // Gives a body the effect templates it may need: halo, rings, flares, collapse.
+    void LinkEffects(Planet& planet) const;
+};
+
+BodyTemplates MakeBodyTemplates(World& world);
+
+}  // namespace orrery

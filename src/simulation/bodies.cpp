@@ -1,0 +1,28 @@
+#include "simulation/bodies.hpp"
+
+#include "platform/log.hpp"
+#include "platform/world.hpp"
+#include "simulation/game_script.hpp"
+
+namespace orrery {
+
+void Planet::Place(bool initial) {
+    transform().SetPosition({x, y, z});
+    if (initial) Log::Info("place: " + ToString(transform().position()));
+}
+
+void Asteroid::Awake() {
+    if (SceneObject* scripts = world().Find("Scripts")) gameScript = scripts->GetComponent<GameScript>();
+}
+
+void Asteroid::Place() {
+    float d = GameScript::distPerUnit;
+    transform().SetPosition({x / d, y / d, z / d});
+}
+
+void Comet::Place() {
+    float d = GameScript::distPerUnit;
+    transform().SetPosition({x / d, y / d, z / d});
+}
+
+}  // namespace orrery

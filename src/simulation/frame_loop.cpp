@@ -1,0 +1,148 @@
+#include <cmath>
+
+#include "bodies/drag_object.hpp"
+#include "frontend/load_script.hpp"
+#include "platform/application.hpp"
+#include "platform/log.hpp"
+#include "platform/screen.hpp"
+#include "platform/time.hpp"
+#include "platform/world.hpp"
+#include "simulation/game_script.hpp"
+#include "simulation/globals.hpp"
+
+namespace orrery {
+
+void SetShown(const Ref<SceneObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+namespace {
+void SetText(const Ref<Text>& label, std::string text) {
+    if (label) label->text = std::move(text);
+}
+bool OnDesktopOutsideEditor() { return Globals::version == "pc" && !Application::isEditor; }
+}  // namespace
+
+void GameScript::Awake() {
+    resolution = Vector3(static_cast<float>(Screen::width), static_cast<float>(Screen::height), 0);
+}
+
+void GameScript::Start() {
+    touchSupported = Input::touchSupported;
+    curCamStep = camSteps;
+    camMode = false;
+    if (OnDesktopOutsideEditor()) {
+        if (SceneObject* persistent = world().Find("Persistent")) {
+            loadScript = persistent->GetComponent<LoadScript>();
+        }
+    }
+    SetCamBounds();
+    if (Camera* camera = world().mainCamera()) {
+        Log::Info(ToString(camera->orthographicSize * static_cast<float>(Screen::width) /
+                           static_cast<float>(Screen::height)));
+    }
+    magicNumber = std::sqrt(magicNumber2);
+    if (sun) {
+        if (Planet* reference = sun->GetComponent<Planet>()) planets.push_back(reference);
+    }
+    numPlanets = static_cast<int>(planets.size());
+    SetShown(swipe, false);
+    SetShown(cameraMode, false);
+    SetShown(dragCamera, false);
+    SetShown(pan, false);
+    if (placeTutorialDone && Globals::version != "pc") SetShown(drag, false);
+    if (camTutorialDone && Globals::version != "pc") SetShown(pinch, false);
+}
+
+void GameScript::OnDestroy() {
+    planets.clear();
+    asteroids.clear();
+    comets.clear();
+}
+
+void GameScript::SetCamBounds() {
+    Camera* camera = world().mainCamera();
+    if (!camera) return;
+    float h = std::fabs(camera->transform().position().z) *
+              std::tan(camera->fieldOfView / 2 * kDeg2Rad);
+    camBounds = Vector2(h * camera->aspect(), h);
+}
+
+void GameScript::Update() {
+    if (Input::GetKeyDown(Key::Escape)) ResetFamilies();
+    if (cometStarted) {
+        cometLocs.push_back(Input::mousePosition);
+        if (cometLocs.size() > 5) cometLocs.erase(cometLocs.begin());
+    }
+    if (!camMode) {
+        if (Globals::version == "webgl") {
+            HandleMouseComet();
+        } else {
+            HandleTouches();
+        }
+    }
+    RunGame();
+    RefreshDisplay();
+    FollowReferenceBody();
+    ReactToScreenSize();
+    if (OnDesktopOutsideEditor()) ShowIdleWarning();
+    curIntTime = curIntTime + Time::deltaTime;
+}
+
+void GameScript::RefreshDisplay() {
+    avgFrameRate = static_cast<int>(1.0f / Time::unscaledDeltaTime);
+    SetText(fpsCount, std::to_string(avgFrameRate) + " FPS");
+    SetText(deltaText, "Delta: " + ToString(deltaT));
+    SetText(objCount, std::to_string(numPlanets + numRoids + numComets) + " Objects");
+}
+
+void GameScript::FollowReferenceBody() {
+    if (planets.empty() || !camHolder) return;
+    Transform& holder = camHolder->transform;
+    Vector3 p = planets[0]->transform().position();
+    if (!camMode) {
+        float offX = p.x - camOffset.x;
+        float offY = p.y - camOffset.y;
+        if (offX > camBounds.x || offX < -camBounds.x || offY > camBounds.y ||
+            offY < -camBounds.y) {
+            Vector3 target(p.x, p.y, 0);
+            camDelta = (target - holder.position()) / static_cast<float>(camSteps);
+            initCamPos = holder.position();
+            curCamStep = 0;
+            camOffset = target;
+        }
+    } else if (focus) {
+        holder.SetPosition(focus->transform.position());
+    }
+    if (orbitalPlane) orbitalPlane->transform.SetPosition(p);
+    if (curCamStep < camSteps) {
+        holder.SetPosition(initCamPos + camDelta * static_cast<float>(curCamStep));
+        curCamStep += 1;
+    }
+}
+
+void GameScript::ReactToScreenSize() {
+    auto width = static_cast<float>(Screen::width);
+    auto height = static_cast<float>(Screen::height);
+    if (resolution.x == width && resolution.y == height) return;
+    SetCamBounds();
+    resolution = Vector3(width, height, 0);
+    for (const Ref<DragObject>& item : dockObjects) {
+        if (item) item->SetStartPos();
+    }
+}
+
+void GameScript::ShowIdleWarning() {
+    if (!loadScript) return;
+    float r = static_cast<float>(loadScript->toLength) - loadScript->curTime;
+    int n = static_cast<int>(std::ceil(r));
+    if (r < 10 && n >= 1) {
+        SetText(resetText, "The simulation will reset in " + std::to_string(n) + " second" +
+                               (n == 1 ? "" : "s") + ",\ntap anywhere to cancel");
+        SetShown(resetWarn, true);
+    } else {
+        SetShown(resetWarn, false);
+    }
+}
+
+}  // namespace orrery

@@ -1,0 +1,158 @@
+#pragma once
+// The play scene's controller, on the object "Scripts". It owns the live bodies, their counts
+// and the simulation constants, and its frame routine is the only clock of the simulation.
+// Its operations are defined beside the subsystem each belongs to.
+#include <string_view>
+#include <vector>
+
+#include "platform/audio.hpp"
+#include "platform/input.hpp"
+#include "platform/ui.hpp"
+#include "simulation/bodies.hpp"
+
+namespace orrery {
+
+class DragObject;
+class LoadScript;
+
+class GameScript : public ComponentOf<GameScript> {
+public:
+    Ref<SceneObject> system;
+    Ref<SceneObject> sun;
+    Ref<SceneObject> planet;
+    Ref<SceneObject> asteroid;
+    Ref<SceneObject> comet;
+    Ref<SceneObject> orbitalPlane;
+    std::vector<Ref<DragObject>> dockObjects;
+    static inline float distPerUnit = 1;
+
+    // Lists never hold a destroyed body: a body leaves its list when it is removed.
+    std::vector<Planet*> planets;
+    std::vector<Asteroid*> asteroids;
+    std::vector<Comet*> comets;
+    bool cometStarted = false;
+    std::vector<Vector3> cometLocs;
+    std::vector<std::vector<Vector3>> touchComets;
+    int numPlanets = 0;
+    int numRoids = 0;
+    int numComets = 0;
+    float magicNumber2 = 1.16e-4f;
+    float magicNumber = 0;
+    int cyclesPerDraw = 1;
+    float deltaT = -0.02f;
+    Ref<Text> objCount;
+    Ref<Text> fpsCount;
+    Ref<Text> deltaText;
+    int avgFrameRate = 0;
+    Vector3 camOffset{0.0f};
+    Vector2 camBounds{0.0f};
+    Ref<SceneObject> camHolder;
+    static inline bool camMode = false;
+    int camSteps = 20;
+    int curCamStep = 0;
+    Vector3 camDelta{0.0f};
+    Vector3 initCamPos{0.0f};
+    Vector3 resolution{0.0f};
+    bool touchSupported = false;
+    Ref<SceneObject> resetWarn;
+    Ref<Text> resetText;
+    Ref<SoundSource> theme;
+    Ref<SoundSource> boom;
+    Ref<SoundSource> plink;
+    Ref<SoundSource> pop;
+    Ref<SceneObject> explosion;
+    int objectsAdded = 0;
+    int cometsAdded = 0;
+    int starsAdded = 0;
+    int updateInterval = 10;
+    float curIntTime = 0;
+    Ref<SceneObject> drag;
+    Ref<SceneObject> swipe;
+    bool swiped = false;
+    bool dragged = false;
+    Ref<SceneObject> planetMode;
+    Ref<SceneObject> cameraMode;
+    Ref<SceneObject> dragCamera;
+    Ref<SceneObject> pinch;
+    Ref<SceneObject> pan;
+    bool pinchedCam = false;
+    bool draggedCam = false;
+    bool pannedCam = false;
+    static inline bool placeTutorialDone = false;
+    static inline bool camTutorialDone = false;
+    Ref<Text> camPlaceButtonText;
+    Ref<LoadScript> loadScript;
+    static inline float CAMDIFF = 1.5f;
+    Ref<SceneObject> focus;
+    bool oneClick = false;
+    float lastClickTime = 0;
+    Touch curTouch;
+
+    // Frame loop.
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void SetCamBounds();
+
+    // Integration step.
+    void RunGame();
+
+    // Gestures.
+    void HandleMouseComet();
+    void HandleTouches();
+    static bool IsPointerOverUIObject(const Touch& touch);
+
+    // Spawning and orbit seeding.
+    void AddPlanet(Vector3 pos, const Planet& obj);
+    void AddBelt(float x, float y);
+    void AddCluster(float x, float y);
+    void AddPlanet();
+    void AddPlanet(Vector3 pos);
+    void ObjectAdded();
+    void UpdateDatabase();
+    void UpdateSystem(int i);
+    void UpdateSystemRoids(int fromA);
+    void AddComet(Vector3 pos, float vx, float vy);
+
+    // Collisions, escape and removal.
+    void PlanetCollision(int p1, int p2);
+    void AsteroidCollision(Asteroid* roid);
+    void CometCollision(Comet* comet);
+    bool CheckEscape(const Transform& t) const;
+    void KillPlanet(Planet* p);
+    void KillAsteroid(Asteroid* r);
+    void KillComet(Comet* c);
+
+    // Mode and time-step controls.
+    void SwapMode();
+    void DeltaPlus();
+    void DeltaMinus();
+    void ReleaseFocus();
+    void ResetFamilies();
+    // Calls the operation a control of the scene is bound to; false for an unknown name.
+    bool CallControl(std::string_view action);
+
+    // Camera tutorial.
+    void PinchedCamera();
+    void DraggedCamera();
+    void PannedCamera();
+
+private:
+    Vector2 MapDropPoint(float x, float y) const;
+    Asteroid* SpawnAsteroid(float x, float y);
+    void MovePlanets();
+    void MoveAsteroids();
+    void MoveComets();
+    void CollisionPass();
+    void PullPass();
+    void RefreshDisplay();
+    void FollowReferenceBody();
+    void ReactToScreenSize();
+    void ShowIdleWarning();
+};
+
+// Shows or hides a scene object that may be missing.
+void SetShown(const Ref<SceneObject>& object, bool shown);
+
+}  // namespace orrery

@@ -1,0 +1,188 @@
+// One integration cycle: clear the pull, merge and swallow touching bodies, sum the pull of
+// every planet on every body, then move planets, asteroids and comets. Every sum and product
+// is taken in the order written here, in single precision, so the same state gives the same
+// bits on every build. Lists are re-read on every iteration because removals shorten them.
+#include <algorithm>
+#include <cmath>
+
+#include "simulation/game_script.hpp"
+
+namespace orrery {
+
+namespace {
+
+constexpr float kSpeedLimitSquared = 2000;
+
+// Offset from a body to planet m over the distance cubed, floored where they coincide.
+struct Pull {
+    float fx, fy;
+};
+
+inline Pull PullTowards(float ex, float ey) {
+    float s = ex * ex + ey * ey;
+    float q = s * std::sqrt(s);
+    if (q == 0) q = 1e-4f;
+    return {ex / q, ey / q};
+}
+
+inline float Distance2D(float ax, float ay, float bx, float by) {
+    float ex = ax - bx;
+    float ey = ay - by;
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+template <class Particle>
+void ClearParticles(std::vector<Particle*>& particles) {
+    for (Particle* p : particles) {
+        p->dx = p->dy = 0;
+        p->cx = p->cy = 0;
+    }
+}
+
+template <class Particle>
+void PullParticles(const Planet& planet, bool isSun, std::vector<Particle*>& particles) {
+    for (Particle* a : particles) {
+        Pull f = PullTowards(planet.x - a->x, planet.y - a->y);
+        if (isSun) {
+            a->cx = a->cx + f.fx * planet.mass;
+            a->cy = a->cy + f.fy * planet.mass;
+        }
+        a->dx = a->dx + f.fx * planet.mass;
+        a->dy = a->dy + f.fy * planet.mass;
+    }
+}
+
+template <class Particle>
+void Accelerate(Particle& p, float deltaT, float g) {
+    p.vx = p.vx + (deltaT * p.dx) * g;
+    p.vy = p.vy + (deltaT * p.dy) * g;
+}
+
+template <class Particle>
+void Advance(Particle& p, float deltaT) {
+    p.x = p.x + deltaT * p.vx;
+    p.y = p.y + deltaT * p.vy;
+}
+
+// Index of the first particle closer to the planet than its radius / 10, or -1.
+template <class Particle>
+int FirstSwallowed(const Planet& planet, const std::vector<Particle*>& particles) {
+    float reach = planet.radius / 10;
+    for (std::size_t c = 0; c < particles.size(); ++c) {
+        if (Distance2D(planet.x, planet.y, particles[c]->x, particles[c]->y) < reach) {
+            return static_cast<int>(c);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+void GameScript::RunGame() {
+    for (int cycle = 0; cycle < cyclesPerDraw; ++cycle) {
+        for (Planet* p : planets) p->dx = p->dy = 0;
+        ClearParticles(asteroids);
+        ClearParticles(comets);
+        CollisionPass();
+        PullPass();
+        MovePlanets();
+        MoveAsteroids();
+        MoveComets();
+    }
+}
+
+void GameScript::CollisionPass() {
+    for (std::size_t m = 0; m < planets.size(); ++m) {
+        for (std::size_t b = 0; b < planets.size(); ++b) {
+            if (b == m) continue;
+            const Planet& outer = *planets[m];
+            const Planet& inner = *planets[b];
+            float d = Distance2D(outer.x, outer.y, inner.x, inner.y);
+            if (d <= (outer.radius + inner.radius) / 10) {
+                bool outerSurvives = m == 0 || outer.mass > inner.mass;
+                int im = static_cast<int>(m), ib = static_cast<int>(b);
+                PlanetCollision(outerSurvives ? im : ib, outerSurvives ? ib : im);
+                break;
+            }
+        }
+        if (m >= planets.size()) break;
+        if (int hit = FirstSwallowed(*planets[m], asteroids); hit >= 0) {
+            AsteroidCollision(asteroids[static_cast<std::size_t>(hit)]);
+        }
+        if (int hit = FirstSwallowed(*planets[m], comets); hit >= 0) {
+            CometCollision(comets[static_cast<std::size_t>(hit)]);
+        }
+    }
+}
+
+void GameScript::PullPass() {
+    const std::size_t n = planets.size();
+    for (std::size_t m = 0; m < n; ++m) {
+        Planet& pm = *planets[m];
+        for (std::size_t b = m + 1; b < n; ++b) {
+            Planet& pb = *planets[b];
+            Pull f = PullTowards(pm.x - pb.x, pm.y - pb.y);
+            pm.dx = pm.dx - f.fx * pb.mass;
+            pm.dy = pm.dy - f.fy * pb.mass;
+            pb.dx = pb.dx + f.fx * pm.mass;
+            pb.dy = pb.dy + f.fy * pm.mass;
+        }
+        bool isSun = pm.title == "Sun";
+        PullParticles(pm, isSun, asteroids);
+        PullParticles(pm, isSun, comets);
+    }
+}
+
+void GameScript::MovePlanets() {
+    Planet* escaped = nullptr;
+    for (std::size_t m = 0; m < planets.size(); ++m) {
+        Planet& p = *planets[m];
+        Accelerate(p, deltaT, magicNumber2);
+        float s = p.vx * p.vx + p.vy * p.vy;
+        if (s > kSpeedLimitSquared) {
+            float k = kSpeedLimitSquared / s;
+            p.vx = k * p.vx;
+            p.vy = k * p.vy;
+        }
+        Advance(p, deltaT);
+        p.Place(false);
+        if (CheckEscape(p.transform())) escaped = &p;
+    }
+    if (escaped) KillPlanet(escaped);
+}
+
+void GameScript::MoveAsteroids() {
+    Asteroid* escaped = nullptr;
+    for (std::size_t c = 0; c < asteroids.size(); ++c) {
+        Asteroid& a = *asteroids[c];
+        Accelerate(a, deltaT, magicNumber2);
+        Advance(a, deltaT);
+        a.Place();
+        if (CheckEscape(a.transform())) escaped = &a;
+    }
+    if (escaped) {
+        KillAsteroid(escaped);
+        numRoids -= 1;
+    }
+}
+
+void GameScript::MoveComets() {
+    Comet* escaped = nullptr;
+    for (std::size_t c = 0; c < comets.size(); ++c) {
+        Comet& comet = *comets[c];
+        Accelerate(comet, deltaT, magicNumber2);
+        Advance(comet, deltaT);
+        comet.Place();
+        float angle = std::atan2(comet.cy, comet.cx) * kRad2Deg;
+        float pull = std::sqrt(comet.cx * comet.cx + comet.cy * comet.cy);
+        float strength = std::min(std::exp(std::pow(pull, 0.25f) / 6), 10.0f);
+        comet.UpdateTail(strength, angle);
+        if (CheckEscape(comet.transform())) escaped = &comet;
+    }
+    if (escaped) {
+        KillComet(escaped);
+        numComets -= 1;
+    }
+}
+
+}  // namespace orrery
