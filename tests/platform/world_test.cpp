@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_backend.hpp"
+#include "platform/log.hpp"
+#include "platform/time.hpp"
+#include "platform/world.hpp"
+
+namespace orrery {
+namespace {
+
+std::vector<std::string> events;
+
+// Writes every hook it receives, prefixed with its tag, to `events`.
+class Recorder : public ComponentOf<Recorder> {
+public:
+    std::string tag;
+    void Awake() override { events.push_back(tag + ".Awake"); }
+    void Start() override { events.push_back(tag + ".Start"); }
+    void Update() override { events.push_back(tag + ".Update"); }
+    void OnPostRender() override { events.push_back(tag + ".PostRender"); }
+    void OnDestroy() override { events.push_back(tag + ".Destroy"); }
+};
+
+class Spawner : public ComponentOf<Spawner> {
+public:
+    Ref<SceneObject> original;
+    void Update() override {
+        if (Time::frameCount == 1) world().Instantiate(*original);
+    }
+};
+
+class WorldTest : public ::testing::Test {
+protected:
+    void SetUp() override { events.clear(); }
+    Recorder* Make(const char* name, const char* tag, Transform* parent = nullptr) {
+        SceneObject* object = world.CreateObject(name, parent);
+        auto* recorder = object->AddComponent<Recorder>();
+        recorder->tag = tag;
+        events.clear();
+        return recorder;
+    }
+    HeadlessBackend backend{0.5f};
+    World world{backend};
+};
+
+TEST_F(WorldTest, FrameRunsStartsThenUpdatesInCreationOrderThenRoutinesRenderAndDestroy) {
+    Recorder* a = Make("a", "a");
+    Make("b", "b");
+    world.StartRoutine(*a, [] {
+        events.push_back("routine");
+        return std::optional<float>(0.0f);
+    });
+    events.clear();
+    world.Destroy(&a->gameObject());
+    world.Frame();
+    EXPECT_EQ(events, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update",
+                                                "routine", "a.PostRender", "b.PostRender",
+                                                "a.Destroy"}));
+    events.clear();
+    world.Frame();
+    EXPECT_EQ(events, (std::vector<std::string>{"b.Update", "b.PostRender"}));
+}
+
+TEST_F(WorldTest, HiddenObjectsNeitherStartNorUpdateUntilShown) {
+    Recorder* sleeper = Make("sleeper", "s");
+    sleeper->gameObject().SetActive(false);
+    world.Frame();
+    EXPECT_TRUE(events.empty());
+    sleeper->gameObject().SetActive(true);
+    world.Frame();
+    EXPECT_EQ(events, (std::vector<std::string>{"s.Start", "s.Update", "s.PostRender"}));
+}
+
+TEST_F(WorldTest, InstantiateCopiesChildrenAndComponentsAndWakesThemOnceAllExist) {
+    SceneObject* original = world.CreateTemplate("body");
+    original->transform.localScale = Vector3(2);
+    original->AddComponent<Recorder>()->tag = "parent";
+    SceneObject* child = world.CreateObject("moon", &original->transform);
+    child->transform.localPosition = {1, 0, 0};
+    child->AddComponent<Recorder>()->tag = "child";
+    EXPECT_TRUE(events.empty()) << "templates never wake";
+
+    SceneObject* copy = world.Instantiate(*original, {5, 0, 0}, Identity());
+    EXPECT_EQ(events, (std::vector<std::string>{"parent.Awake", "child.Awake"}));
+    ASSERT_EQ(copy->transform.children().size(), 1u);
+    Transform* moon = copy->transform.children()[0];
+    EXPECT_EQ(moon->gameObject().name, "moon");
+    EXPECT_EQ(moon->position(), Vector3(7, 0, 0)) << "child placed under the scaled copy";
+    EXPECT_NE(moon->gameObject().GetComponent<Recorder>(), child->GetComponent<Recorder>());
+    moon->gameObject().GetComponent<Recorder>()->tag = "changed";
+    EXPECT_EQ(child->GetComponent<Recorder>()->tag, "child") << "the copy owns its fields";
+    EXPECT_FALSE(copy->IsTemplate());
+}
+
+TEST_F(WorldTest, ObjectsMadeDuringUpdateStartNextFrame) {
+    SceneObject* original = world.CreateTemplate("late");
+    original->AddComponent<Recorder>()->tag = "late";
+    world.CreateObject("spawner")->AddComponent<Spawner>()->original = original;
+    world.Frame();
+    EXPECT_EQ(events, std::vector<std::string>{"late.Awake"});
+    world.Frame();
+    EXPECT_EQ(events, (std::vector<std::string>{"late.Awake", "late.Start", "late.Update",
+                                                "late.PostRender"}));
+}
+
+TEST_F(WorldTest, DestroyTakesEffectAtTheEndOfTheFrameAndTakesChildren) {
+    Recorder* parent = Make("parent", "p");
+    Make("child", "c", &parent->transform());
+    Ref<SceneObject> handle = &parent->gameObject();
+    world.Destroy(handle.get());
+    EXPECT_TRUE(handle) << "still there until the frame ends";
+    EXPECT_EQ(world.Find("parent"), nullptr) << "but no longer found";
+    world.Frame();
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(world.objectCount(), 0u);
+    EXPECT_NE(std::find(events.begin(), events.end(), "c.Destroy"), events.end());
+}
+
+TEST_F(WorldTest, DelayedDestroyWaitsForItsTime) {
+    Ref<SceneObject> handle = &Make("flash", "f")->gameObject();
+    world.Destroy(handle.get(), 1.2f);  // frames are 0.5 s long
+    world.RunFrames(2);
+    EXPECT_TRUE(handle);
+    world.Frame();
+    EXPECT_FALSE(handle);
+}
+
+TEST_F(WorldTest, ReferencesToDestroyedObjectsTestAsGoneEvenWhenTheSlotIsReused) {
+    Ref<SceneObject> old = world.CreateObject("old");
+    Ref<Recorder> component = Make("holder", "h");
+    world.Destroy(old.get());
+    world.Destroy(&component->gameObject());
+    world.Frame();
+    SceneObject* fresh = world.CreateObject("fresh");
+    EXPECT_FALSE(old);
+    EXPECT_FALSE(component);
+    EXPECT_EQ(old.get(), nullptr);
+    EXPECT_TRUE(Ref<SceneObject>(fresh));
+}
+
+TEST_F(WorldTest, SceneLoadsAtTheEndOfTheFrameAndKeepsSurvivors) {
+    world.RegisterScene("one", [](World& w) { w.CreateObject("in one"); });
+    world.RegisterScene("two", [](World& w) { w.CreateObject("in two"); });
+    world.LoadSceneNow("one");
+    SceneObject* keeper = world.CreateObject("keeper");
+    world.CreateObject("kept child", &keeper->transform);
+    world.DontDestroyOnLoad(keeper);
+
+    world.LoadScene("two");
+    EXPECT_EQ(world.activeScene(), "one");
+    EXPECT_NE(world.Find("in one"), nullptr);
+    world.Frame();
+    EXPECT_EQ(world.activeScene(), "two");
+    EXPECT_EQ(world.Find("in one"), nullptr);
+    EXPECT_NE(world.Find("in two"), nullptr);
+    EXPECT_EQ(world.Find("keeper"), keeper);
+    EXPECT_NE(world.Find("kept child"), nullptr);
+}
+
+TEST_F(WorldTest, UnknownSceneIsLoggedAndIgnored) {
+    world.RegisterScene("one", [](World& w) { w.CreateObject("in one"); });
+    world.LoadSceneNow("one");
+    Log::Clear();
+    world.LoadScene("nowhere");
+    world.Frame();
+    EXPECT_EQ(world.activeScene(), "one");
+    ASSERT_EQ(Log::Lines().size(), 1u);
+    EXPECT_NE(Log::Lines()[0].find("nowhere"), std::string::npos);
+}
+
+TEST_F(WorldTest, SceneContentWakesAfterTheWholeSceneIsBuilt) {
+    world.RegisterScene("scene", [](World& w) {
+        w.CreateObject("first")->AddComponent<Recorder>()->tag = "first";
+        events.push_back("built first");
+        w.CreateObject("second")->AddComponent<Recorder>()->tag = "second";
+    });
+    world.LoadSceneNow("scene");
+    EXPECT_EQ(events, (std::vector<std::string>{"built first", "first.Awake", "second.Awake"}));
+}
+
+TEST_F(WorldTest, RoutinesWaitAtLeastOneFrameAndStopWithTheirOwner) {
+    Recorder* owner = Make("owner", "o");
+    int steps = 0;
+    world.StartRoutine(*owner, [&steps]() -> std::optional<float> {
+        ++steps;
+        if (steps == 4) return std::nullopt;
+        return steps == 2 ? 0.9f : 0.01f;  // frames are 0.5 s long
+    });
+    EXPECT_EQ(steps, 1) << "the first step runs at once";
+    world.Frame();
+    EXPECT_EQ(steps, 2);
+    world.Frame();
+    EXPECT_EQ(steps, 2) << "0.9 s is not over after one 0.5 s frame";
+    world.RunFrames(3);
+    EXPECT_EQ(steps, 4) << "the routine ended and never ran again";
+
+    int orphanSteps = 0;
+    Recorder* doomed = Make("doomed", "d");
+    world.StartRoutine(*doomed, [&orphanSteps] {
+        ++orphanSteps;
+        return std::optional<float>(0.0f);
+    });
+    world.Destroy(&doomed->gameObject());
+    world.RunFrames(3);
+    EXPECT_EQ(orphanSteps, 2) << "one step at start, one in the frame it was destroyed";
+}
+
+}  // namespace
+}  // namespace orrery
