@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/play_fixture.hpp"
+
+namespace orrery {
+namespace {
+
+using testing::BodySpec;
+using testing::PlayScene;
+
+// Play scene whose sun sits far off, massless, so that bodies near the origin meet only
+// each other.
+class IntegrationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scene.SetSun({.x = -500, .title = "Sun"});
+        scene.Begin();
+        game = scene.game;
+    }
+    Planet* Body(const char* title, float x, float mass, float scale = 2) {
+        return scene.AddPlanet({.x = x, .mass = mass, .scale = scale, .title = title});
+    }
+    void Cycle() {
+        scene.Settle();
+        game->RunGame();
+    }
+    PlayScene scene;
+    GameScript* game = nullptr;
+};
+
+TEST_F(IntegrationTest, LoneReferenceBodyOnlyDriftsAlongItsStoredVelocity) {
+    scene.sun->vx = 1;
+    scene.sun->vy = -2;
+    Cycle();
+    EXPECT_EQ(scene.sun->x, -500 + -0.02f * 1);
+    EXPECT_EQ(scene.sun->y, -0.02f * -2);
+    EXPECT_EQ(scene.sun->dx, 0);
+    EXPECT_EQ(scene.sun->transform().position(), Vector3(scene.sun->x, scene.sun->y, 0));
+}
+
+TEST_F(IntegrationTest, CyclesPerDrawOfZeroMovesNothing) {
+    scene.sun->vx = 1;
+    game->cyclesPerDraw = 0;
+    Cycle();
+    EXPECT_EQ(scene.sun->x, -500);
+}
+
+TEST_F(IntegrationTest, MergeKeepsTheRightSurvivor) {
+    struct Case {
+        float outerMass, innerMass;
+        const char* survivor;
+    };
+    // The outer body (lower index) survives only when strictly heavier; equal masses go to
+    // the inner one.
+    for (const Case& c : {Case{5, 3, "outer"}, Case{3, 5, "inner"}, Case{4, 4, "inner"}}) {
+        PlayScene s;
+        s.SetSun({.x = -500, .title = "Sun"});
+        s.Begin();
+        s.AddPlanet({.mass = c.outerMass, .scale = 2, .title = "outer"});
+        s.AddPlanet({.x = 0.05f, .mass = c.innerMass, .scale = 2, .title = "inner"});
+        s.Settle();
+        s.game->RunGame();
+        ASSERT_EQ(s.game->planets.size(), 2u) << c.survivor;
+        EXPECT_EQ(s.game->planets[1]->title, c.survivor);
+        EXPECT_EQ(s.game->planets[1]->mass, c.outerMass + c.innerMass);
+        EXPECT_EQ(s.game->numPlanets, 2);
+    }
+}
+
+TEST_F(IntegrationTest, TheReferenceBodySurvivesAsOuterBodyWhateverTheMasses) {
+    scene.sun->x = 0;
+    scene.sun->scale = 2;
+    scene.sun->radius = 6;
+    Body("giant", 0.05f, 1000);
+    Cycle();
+    ASSERT_EQ(game->planets.size(), 1u);
+    EXPECT_EQ(game->planets[0]->title, "Sun");
+    EXPECT_EQ(game->planets[0]->mass, 1000);
+}
+
+TEST_F(IntegrationTest, MergeConservesMomentumAtTheSurvivorsPlace) {
+    Planet* light = Body("light", 0, 1);
+    Planet* heavy = Body("heavy", 3, 3);
+    light->vx = 2;
+    heavy->vx = -2;
+    scene.Settle();
+    game->PlanetCollision(2, 1);
+    ASSERT_EQ(game->planets.size(), 2u);
+    EXPECT_EQ(heavy->mass, 4);
+    EXPECT_EQ(heavy->vx, -1);
+    EXPECT_EQ(heavy->vy, 0);
+    EXPECT_EQ(heavy->x, 3);
+    EXPECT_EQ(scene.Count("Explosion"), 0) << "bursts carry no mesh";
+    EXPECT_EQ(scene.backend.soundsPlayed(), std::vector<std::string>{"boom"});
+}
+
+TEST_F(IntegrationTest, MergeWaitsUntilTheSurvivorIsReady) {
+    Planet* survivor = Body("a", 0, 5);
+    Body("b", 0.05f, 3);
+    game->RunGame();
+    EXPECT_FALSE(survivor->isReady) << "its set-up runs before its first frame";
+    EXPECT_EQ(game->planets.size(), 3u);
+    scene.Settle();
+    game->RunGame();
+    EXPECT_EQ(game->planets.size(), 2u);
+}
+
+TEST_F(IntegrationTest, PlanetsMergeAtExactlyTheThresholdButParticlesNeedToBeInside) {
+    float threshold = (6.0f + 6.0f) / 10;  // two bodies of scale 2
+    Body("a", 0, 1);
+    Body("b", threshold, 1);
+    Cycle();
+    EXPECT_EQ(game->planets.size(), 2u) << "distance equal to the threshold merges";
+
+    PlayScene s;
+    s.SetSun({.x = -500, .title = "Sun"});
+    s.Begin();
+    s.AddPlanet({.mass = 1, .scale = 2, .title = "a"});
+    s.AddPlanet({.x = std::nextafter(threshold, 2.0f), .mass = 1, .scale = 2, .title = "b"});
+    float reach = 6.0f / 10;
+    s.AddAsteroid(reach, 5);  // far from both, a control
+    Asteroid* edge = s.AddAsteroid(0, reach);
+    Comet* inside = s.AddComet(0, -std::nextafter(reach, 0.0f));
+    s.Settle();
+    s.game->RunGame();
+    EXPECT_EQ(s.game->planets.size(), 3u) << "one step beyond does not merge";
+    ASSERT_EQ(s.game->asteroids.size(), 2u) << "a particle exactly at radius / 10 survives";
+    EXPECT_EQ(s.game->asteroids[1], edge);
+    EXPECT_TRUE(s.game->comets.empty()) << "just inside is swallowed";
+    EXPECT_EQ(s.game->numComets, 0);
+    (void)inside;
+}
+
+TEST_F(IntegrationTest, APlanetSwallowsOneAsteroidPerCycleTheLowerIndexFirst) {
+    Body("eater", 0, 1);
+    Asteroid* first = scene.AddAsteroid(0.1f, 0);
+    Asteroid* second = scene.AddAsteroid(-0.1f, 0);
+    Cycle();
+    ASSERT_EQ(game->asteroids.size(), 1u);
+    EXPECT_EQ(game->asteroids[0], second);
+    EXPECT_EQ(game->numRoids, 1);
+    EXPECT_EQ(scene.backend.soundsPlayed(), std::vector<std::string>{"pop"});
+    (void)first;
+
+    Globals::volumeOn = false;
+    game->RunGame();
+    EXPECT_TRUE(game->asteroids.empty());
+    EXPECT_EQ(scene.backend.soundsPlayed().size(), 1u) << "no sound with the volume off";
+}
+
+TEST_F(IntegrationTest, AMergeOfTheLastOuterBodySkipsItsParticleTestsAndMovesTheReference) {
+    // The sun cannot survive here (not ready), so the last body absorbs it from the outside.
+    scene.sun->x = 0;
+    scene.sun->isReady = false;
+    scene.sun->mass = 1;
+    Body("bystander", 100, 1);
+    Planet* last = Body("last", 0.05f, 9);
+    Asteroid* nearby = scene.AddAsteroid(0.5f, 0);  // within reach of the last body only
+    Cycle();
+    ASSERT_EQ(game->planets.size(), 2u);
+    EXPECT_EQ(game->planets[0]->title, "bystander") << "the next body became the reference";
+    EXPECT_EQ(game->planets[1], last);
+    ASSERT_EQ(game->asteroids.size(), 1u) << "no particle test after the pass ended";
+    game->RunGame();
+    EXPECT_TRUE(game->asteroids.empty());
+    (void)nearby;
+}
+
+TEST_F(IntegrationTest, SpeedLimitDividesBySquaredSpeed) {
+    struct Case {
+        float vx, vy, expectVx, expectVy;
+    };
+    for (const Case& c : {Case{50, 0, 40, 0}, Case{40, 20, 40, 20}}) {
+        scene.sun->vx = c.vx;
+        scene.sun->vy = c.vy;
+        game->RunGame();
+        EXPECT_EQ(scene.sun->vx, c.expectVx);
+        EXPECT_EQ(scene.sun->vy, c.expectVy);
+    }
+}
+
+TEST_F(IntegrationTest, EscapeIsBeyondOneThousandAndOnePlanetPerCycle) {
+    scene.sun->x = 0;
+    Planet* atLimit = Body("at limit", 1000, 0, 0.01f);
+    Body("beyond", 0, 0, 0.01f)->y = 1000.5f;
+    Body("far beyond", -1001, 0, 0.01f);
+    scene.AddAsteroid(0, -1000.5f);
+    scene.AddComet(1000.5f, 0);
+    scene.AddComet(0, 1000);
+    Cycle();
+    ASSERT_EQ(game->planets.size(), 3u) << "only the highest escaped index goes in a cycle";
+    EXPECT_EQ(game->planets[2]->title, "beyond");
+    EXPECT_EQ(game->numPlanets, 3);
+    EXPECT_TRUE(game->asteroids.empty());
+    EXPECT_EQ(game->numRoids, 0);
+    ASSERT_EQ(game->comets.size(), 1u);
+    EXPECT_EQ(game->numComets, 1);
+    game->RunGame();
+    ASSERT_EQ(game->planets.size(), 2u);
+    EXPECT_EQ(game->planets[1], atLimit);
+    game->RunGame();
+    EXPECT_EQ(game->planets.size(), 2u) << "exactly 1000 away stays";
+}
+
+TEST_F(IntegrationTest, CometTailsFollowThePullOfBodiesTitledSun) {
+    Comet* comet = scene.AddComet(0, 0);
+    Cycle();
+    auto* tail = comet->GetComponent<Particles>();
+    EXPECT_FLOAT_EQ(tail->startLifetime, 1.0f / 3 - 1) << "no pull: strength 1";
+    Vector3 back = comet->transform().rotation() * Vector3(1, 0, 0);
+    EXPECT_NEAR(back.x, -1, 1e-5f);
+
+    scene.sun->mass = 1e10f;  // a pull of 40000, past the cap
+    game->RunGame();
+    EXPECT_FLOAT_EQ(tail->startLifetime, 10.0f / 3 - 1) << "a strong pull caps at 10";
+    Vector3 away = comet->transform().rotation() * Vector3(1, 0, 0);
+    EXPECT_NEAR(away.x, 1, 1e-4f) << "the tail points away from the sun on the left";
+    EXPECT_LT(comet->cx, 0) << "the pull points towards the sun";
+    EXPECT_EQ(comet->cx, comet->dx) << "the only puller is the sun";
+}
+
+}  // namespace
+}  // namespace orrery
