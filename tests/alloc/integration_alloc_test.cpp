@@ -1,0 +1,60 @@
+// Integration cycles must not allocate: this program counts every allocation made while the
+// cycles run on a busy system.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include "support/play_fixture.hpp"
+
+// The replacement pairs malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (counting) ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace orrery {
+namespace {
+
+TEST(Allocation, IntegrationCyclesAllocateNothing) {
+    testing::PlayScene scene;
+    scene.SetSun({.mass = 333000, .scale = 1, .isStar = true, .title = "Sun"});
+    scene.Begin();
+    GameScript& game = *scene.game;
+    // Seeded orbits far enough apart that nothing meets during the measured cycles.
+    Planet record;
+    record.mass = 1;
+    record.scale = 0.01f;
+    record.radius = 0.03f;
+    for (int i = 0; i < 20; ++i) {
+        float angle = 0.9f * float(i), r = 3 + 0.5f * float(i);
+        game.AddPlanet({r * std::cos(angle) / 1.5f, r * std::sin(angle) / 1.5f, 0}, record);
+    }
+    int first = static_cast<int>(game.asteroids.size());
+    for (int i = 0; i < 300; ++i) scene.AddAsteroid(40 + 0.01f * float(i), 0);
+    game.UpdateSystemRoids(first);
+    for (int i = 0; i < 10; ++i) scene.AddComet(0, 30.0f + float(i), 0.5f, 0);
+    scene.Settle();
+    game.cyclesPerDraw = 50;
+
+    counting = true;
+    game.RunGame();
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(game.planets.size(), 21u) << "the bodies kept flying";
+}
+
+}  // namespace
+}  // namespace orrery
