@@ -53,7 +53,13 @@ void GameScript::CometCollision(Comet* hit) {
 }
 
 bool GameScript::CheckEscape(const Transform& t) const {
-    return Distance(planets[0]->transform().position(), t.position()) > kEscapeDistance;
+    return Escaped(ReferencePosition(), t);
+}
+
+Vector3 GameScript::ReferencePosition() const { return planets[0]->transform().position(); }
+
+bool GameScript::Escaped(Vector3 reference, const Transform& t) {
+    return Distance(reference, t.position()) > kEscapeDistance;
 }
 
 void GameScript::KillPlanet(Planet* p) {

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "bodies/dock_layout.hpp"
 #include "bodies/drag_object.hpp"
 #include "frontend/load_script.hpp"
 #include "platform/application.hpp"
@@ -75,11 +76,14 @@ void GameScript::Update() {
         if (cometLocs.size() > 5) cometLocs.erase(cometLocs.begin());
     }
     if (!camMode) {
+        pendingTap = PendingTap();
         if (Globals::version == "webgl") {
             HandleMouseComet();
         } else {
             HandleTouches();
         }
+    } else {
+        HandleFocusTaps();
     }
     RunGame();
     RefreshDisplay();
@@ -127,6 +131,7 @@ void GameScript::ReactToScreenSize() {
     if (resolution.x == width && resolution.y == height) return;
     SetCamBounds();
     resolution = Vector3(width, height, 0);
+    if (dockLayout) dockLayout->LayOut();
     for (const Ref<DragObject>& item : dockObjects) {
         if (item) item->SetStartPos();
     }

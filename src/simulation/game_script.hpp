@@ -2,6 +2,7 @@
 // The play scene's controller, on the object "Scripts". It owns the live bodies, their counts
 // and the simulation constants, and its frame routine is the only clock of the simulation.
 // Its operations are defined beside the subsystem each belongs to.
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 namespace orrery {
 
+class DockLayout;
 class DragObject;
 class LoadScript;
 
@@ -24,6 +26,9 @@ public:
     Ref<SceneObject> comet;
     Ref<SceneObject> orbitalPlane;
     std::vector<Ref<DragObject>> dockObjects;
+    // Lays the dock out again when the screen changes size, before the items record their
+    // places.
+    Ref<DockLayout> dockLayout;
     static inline float distPerUnit = 1;
 
     // Lists never hold a destroyed body: a body leaves its list when it is removed.
@@ -103,6 +108,11 @@ public:
     void HandleTouches();
     static bool IsPointerOverUIObject(const Touch& touch);
 
+    // Camera mode: a tap on a body makes it the focus.
+    void HandleFocusTaps();
+    // The body under a screen position, or none.
+    Planet* BodyAt(Vector2 screenPosition) const;
+
     // Spawning and orbit seeding.
     void AddPlanet(Vector3 pos, const Planet& obj);
     void AddBelt(float x, float y);
@@ -139,7 +149,24 @@ public:
     void PannedCamera();
 
 private:
+    // A tap in the making: one finger, or the mouse button, down and not yet strayed.
+    struct PendingTap {
+        int fingerId = -1;
+        Vector2 touchStart{0.0f};
+        bool mouseHeld = false;
+        Vector2 mouseStart{0.0f};
+    };
+
+    std::optional<Vector2> TakeTouchTap();
+    std::optional<Vector2> TakeMouseTap();
+
+    PendingTap pendingTap;
+
     Vector2 MapDropPoint(float x, float y) const;
+    // The escape test against a reference position read once for a whole list of particles,
+    // which the particles' moves cannot change.
+    Vector3 ReferencePosition() const;
+    static bool Escaped(Vector3 reference, const Transform& t);
     Asteroid* SpawnAsteroid(float x, float y);
     void MovePlanets();
     void MoveAsteroids();

@@ -153,12 +153,13 @@ void GameScript::MovePlanets() {
 
 void GameScript::MoveAsteroids() {
     Asteroid* escaped = nullptr;
+    const Vector3 reference = ReferencePosition();
     for (std::size_t c = 0; c < asteroids.size(); ++c) {
         Asteroid& a = *asteroids[c];
         Accelerate(a, deltaT, magicNumber2);
         Advance(a, deltaT);
         a.Place();
-        if (CheckEscape(a.transform())) escaped = &a;
+        if (Escaped(reference, a.transform())) escaped = &a;
     }
     if (escaped) {
         KillAsteroid(escaped);
@@ -168,6 +169,7 @@ void GameScript::MoveAsteroids() {
 
 void GameScript::MoveComets() {
     Comet* escaped = nullptr;
+    const Vector3 reference = ReferencePosition();
     for (std::size_t c = 0; c < comets.size(); ++c) {
         Comet& comet = *comets[c];
         Accelerate(comet, deltaT, magicNumber2);
@@ -177,7 +179,7 @@ void GameScript::MoveComets() {
         float pull = std::sqrt(comet.cx * comet.cx + comet.cy * comet.cy);
         float strength = std::min(std::exp(std::pow(pull, 0.25f) / 6), 10.0f);
         comet.UpdateTail(strength, angle);
-        if (CheckEscape(comet.transform())) escaped = &comet;
+        if (Escaped(reference, comet.transform())) escaped = &comet;
     }
     if (escaped) {
         KillComet(escaped);
