@@ -1,18 +1,93 @@
 #pragma once
-// Play statistics of the desktop build, kept on the loader's "Persistent" object.
+// Play statistics of the desktop build, kept on the loader's "Persistent" object: one row per
+// session of use and one per game, in a local SQLite file. Statistics are a side effect: a
+// database that cannot be opened or a statement that fails is logged and skipped, and the
+// next statement tries again.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
 #include "platform/component.hpp"
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace orrery {
 
+// One extra column of a row and its value.
+struct Combo {
+    std::string column;
+    std::string value;
+};
+
+// A value bound into a statement; statements never carry values in their text.
+using DBParam = std::variant<std::int64_t, std::string>;
+
+// What the statement issued last gave back.
+struct DBResult {
+    bool ok = false;
+    std::optional<std::int64_t> firstValue;
+};
+
 class DB : public ComponentOf<DB> {
-public:
+  public:
+    static inline const std::string SESSION = "_session";
+    static inline const std::string OVGAME = "game";
     static inline bool needsSession = true;
+    int sessionID = 0;
+    int gameID = 0;
+
+    DB() = default;
+    // A copy shares no connection: it opens its own when it starts.
+    DB(const DB& other);
+    DB& operator=(const DB&) = delete;
+    ~DB() override;
 
     // The statistics component of "Persistent", or none when the run has no loader.
     static DB* DataBase();
+    // Whole seconds since 1970-01-01 00:00:00 UTC.
+    static int CurTime();
+    static std::string FilePath();
 
+    void Start() override;
+    void OnDestroy() override;
+
+    void AddTable(const std::string& tableName, const std::vector<std::string>& columns);
+    void StartSession();
+    void AddGame();
+    // True when the row went in.
+    bool InsertRow(const std::string& tableName, const std::vector<Combo>& extra);
+    void UpdateData(const std::string& tableName, int id, const std::string& column,
+                    const std::string& value, const std::string& type);
+    void UpdateSession();
     void AddObjects(int stars, int objects, int comets);
     void AddBlackHole();
+    void AddStar();
+    void AddObject();
+    void AddComet();
+    int LastInsertID();
+    // Runs one statement with its values bound in order; false when it failed.
+    bool DBQuery(std::string_view query, const std::vector<DBParam>& params = {});
+
+    bool IsOpen() const { return _dbc != nullptr; }
+    const DBResult& lastResult() const { return _dbr; }
+
+  private:
+    bool Ready();
+    bool Open();
+    void Close();
+    bool CreateTables();
+    bool Execute(std::string_view query, const std::vector<DBParam>& params);
+    void LogFailure(std::string_view query) const;
+
+    std::string _constr;
+    sqlite3* _dbc = nullptr;
+    sqlite3_stmt* _dbcm = nullptr;
+    DBResult _dbr;
+    bool tablesReady_ = false;
 };
 
 }  // namespace orrery

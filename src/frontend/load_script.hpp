@@ -6,9 +6,13 @@
 namespace orrery {
 
 class LoadScript : public ComponentOf<LoadScript> {
-public:
+  public:
     int toLength = 180;
     float curTime = 0;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
 };
 
 }  // namespace orrery

@@ -6,9 +6,10 @@ namespace orrery {
 
 struct Application {
     static inline bool isEditor = false;
-    static inline std::string dataPath = ".";
-    static inline std::string persistentDataPath = ".";
-    static inline std::string documentsPath = ".";
+    // Empty until the program chooses its folders: nothing is read or written before that.
+    static inline std::string dataPath;
+    static inline std::string persistentDataPath;
+    static inline std::string documentsPath;
     static inline bool quitRequested = false;
 
     static void Quit() { quitRequested = true; }
@@ -18,6 +19,11 @@ struct Application {
         persistentDataPath = dir + "/persistent";
         documentsPath = dir + "/documents";
     }
+    // The folders of the user who runs the program: persistent data under $XDG_DATA_HOME
+    // (else ~/.local/share), documents in the XDG documents folder (else ~/Documents), data
+    // in the install's share folder or beside the binary in a build tree. Nothing is created
+    // here; whoever writes first creates what is missing.
+    static void UseStandardFolders();
 };
 
 }  // namespace orrery

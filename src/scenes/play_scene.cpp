@@ -265,6 +265,7 @@ void RegisterScenes(World& world) {
     for (const char* name : {"main", "main web", "main mobile"}) {
         world.RegisterScene(name, BuildPlayScene);
     }
+    RegisterFrontEndScenes(world);
 }
 
 }  // namespace orrery

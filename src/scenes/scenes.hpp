@@ -8,6 +8,8 @@ namespace orrery {
 
 // Registers every scene of the game with the world, by name.
 void RegisterScenes(World& world);
+// The scenes around play: loader, attract mode, menus, credits, asset preload.
+void RegisterFrontEndScenes(World& world);
 
 // The play scene: "main", "main web" and "main mobile" share this content.
 void BuildPlayScene(World& world);

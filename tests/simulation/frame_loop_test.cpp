@@ -127,6 +127,8 @@ TEST(FrameLoop, IdleWarningCountsDownOnTheDesktop) {
         PlayScene scene("pc");
         SceneObject* persistent = scene.world->CreateObject("Persistent");
         auto* idle = persistent->AddComponent<LoadScript>();
+        // Only the timer's values are under test; a running timer would leave for "attract".
+        idle->enabled = false;
         scene.Begin();
         idle->curTime = static_cast<float>(idle->toLength) - c.secondsLeft;
         scene.world->Frame();
@@ -140,7 +142,9 @@ TEST(FrameLoop, IdleWarningCountsDownOnTheDesktop) {
 TEST(FrameLoop, OtherBuildsLeaveTheWarningAsTheSceneHasIt) {
     PlayScene scene("mobile");
     SceneObject* persistent = scene.world->CreateObject("Persistent");
-    persistent->AddComponent<LoadScript>()->curTime = 175;
+    auto* idle = persistent->AddComponent<LoadScript>();
+    idle->curTime = 175;
+    idle->enabled = false;  // held still, as above
     scene.Begin();
     scene.game->resetWarn->SetActive(true);
     scene.world->Frame();

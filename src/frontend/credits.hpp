@@ -1,0 +1,22 @@
+#pragma once
+// The credits scene and the asset-preload scene: each only leads on to another scene.
+#include <string_view>
+
+#include "platform/component.hpp"
+
+namespace orrery {
+
+class Credits : public ComponentOf<Credits> {
+  public:
+    void Update() override;
+    // Back to the menu of the platform.
+    void Back();
+    bool CallControl(std::string_view action);
+};
+
+class Assets : public ComponentOf<Assets> {
+  public:
+    void Start() override;
+};
+
+}  // namespace orrery

@@ -1,0 +1,110 @@
+#include "frontend/intro.hpp"
+
+#include "frontend/db.hpp"
+#include "frontend/scene_flow.hpp"
+#include "platform/application.hpp"
+#include "platform/input.hpp"
+#include "platform/screen.hpp"
+#include "platform/world.hpp"
+#include "simulation/game_script.hpp"
+#include "simulation/globals.hpp"
+
+namespace orrery {
+
+void SetButtonImage(const Ref<Button>& button, const std::string& sprite) {
+    if (!button) return;
+    if (auto* image = button->GetComponent<Image>()) image->sprite = sprite;
+}
+
+void Intro::Start() {
+    isFs = Screen::fullScreen;
+    if (Globals::version == "webgl") {
+        SwapVolGraphic();
+        SwapFSGraphic();
+    } else if (Globals::version == "mobile") {
+        Globals::LoadGame();
+        SwapVolGraphic();
+    }
+    if (Globals::mobile == "ios" && Globals::version == "mobile") SetShown(closeBtn, false);
+}
+
+void Intro::Update() {
+    if (Input::GetKeyDown(Key::Escape)) Application::Quit();
+}
+
+void Intro::StartGame() {
+    SetShown(content, false);
+    SetShown(loading, true);
+    if (Globals::version == "pc") {
+        if (DB::needsSession) {
+            if (DB* db = DB::DataBase()) db->StartSession();
+        }
+        if (DB* db = DB::DataBase()) db->AddGame();
+    }
+    world().LoadScene(MainSceneFor(Globals::version));
+}
+
+void Intro::ToggleVolume() {
+    Globals::volumeOn = !Globals::volumeOn;
+    SwapVolGraphic();
+    Globals::SaveGame();
+}
+
+void Intro::ToggleFS() {
+    isFs = !isFs;
+    Screen::fullScreen = isFs;
+    SwapFSGraphic();
+}
+
+void Intro::ShowCredits() {
+    world().LoadScene("credits");
+}
+
+void Intro::ExitGame() {
+    Application::Quit();
+}
+
+void Intro::SwapVolGraphic() {
+    SetButtonImage(volumeBtn, Globals::volumeOn ? volumeOn : volumeOff);
+}
+
+void Intro::SwapFSGraphic() {
+    SetButtonImage(fsBtn, isFs ? exitFs : goFs);
+}
+
+bool Intro::CallControl(std::string_view action) {
+    if (action == "StartGame") {
+        StartGame();
+    } else if (action == "ToggleVolume") {
+        ToggleVolume();
+    } else if (action == "ToggleFS") {
+        ToggleFS();
+    } else if (action == "ShowCredits") {
+        ShowCredits();
+    } else if (action == "ExitGame") {
+        ExitGame();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void StartButtonScript::Update() {
+    bool pressed = Input::GetMouseButtonDown(0);
+    Vector2 at(Input::mousePosition);
+    for (const Touch& touch : Input::touches) {
+        if (touch.phase == TouchPhase::Began && !pressed) {
+            pressed = true;
+            at = touch.position;
+        }
+    }
+    if (!pressed) return;
+    std::vector<UIElement*> hits = UI::RaycastAll(at);
+    if (!hits.empty() && &hits.front()->gameObject() == &gameObject()) OnPointerDown();
+}
+
+void StartButtonScript::OnPointerDown() {
+    if (introScript) introScript->ToggleFS();
+}
+
+}  // namespace orrery

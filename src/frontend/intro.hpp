@@ -1,0 +1,57 @@
+#pragma once
+// The intro menu: start a game, switch the sounds and full screen, show the credits, quit.
+#include <string>
+#include <string_view>
+
+#include "platform/component.hpp"
+#include "platform/scene_object.hpp"
+#include "platform/ui.hpp"
+
+namespace orrery {
+
+class Intro : public ComponentOf<Intro> {
+  public:
+    Ref<SceneObject> loading;
+    Ref<Button> volumeBtn;
+    Ref<Button> fsBtn;
+    std::string volumeOn;
+    std::string volumeOff;
+    std::string goFs;
+    std::string exitFs;
+    Ref<SceneObject> content;
+    Ref<SceneObject> closeBtn;
+
+    void Start() override;
+    void Update() override;
+
+    void StartGame();
+    void ToggleVolume();
+    void ToggleFS();
+    void ShowCredits();
+    void ExitGame();
+    // Calls the operation a control of the menu is bound to; false for an unknown name.
+    bool CallControl(std::string_view action);
+
+    bool fullScreenShown() const { return isFs; }
+
+  private:
+    void SwapVolGraphic();
+    void SwapFSGraphic();
+
+    bool isFs = false;
+};
+
+// Switches full screen from inside the pointer press itself, which is when a browser allows a
+// page to take the whole screen.
+class StartButtonScript : public ComponentOf<StartButtonScript> {
+  public:
+    Ref<Intro> introScript;
+
+    void Update() override;
+    void OnPointerDown();
+};
+
+// Sets the image a button shows, when the button has one.
+void SetButtonImage(const Ref<Button>& button, const std::string& sprite);
+
+}  // namespace orrery

@@ -1,0 +1,78 @@
+#include "platform/application.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+#include <system_error>
+
+#include "platform/files.hpp"
+
+namespace orrery {
+
+namespace {
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+bool IsAbsolute(const std::string& path) {
+    return !path.empty() && path.front() == '/';
+}
+
+std::string HomeFolder() {
+    std::string home = Environment("HOME");
+    return IsAbsolute(home) ? home : ".";
+}
+
+// XDG base directories must be absolute; a relative value is to be ignored.
+std::string XdgFolder(const char* variable, const std::string& fallback) {
+    std::string value = Environment(variable);
+    return IsAbsolute(value) ? value : fallback;
+}
+
+// One line of user-dirs.dirs: XDG_DOCUMENTS_DIR="$HOME/Documents" or an absolute path.
+std::string DocumentsFromUserDirs(const std::string& home) {
+    std::string config = XdgFolder("XDG_CONFIG_HOME", home + "/.config");
+    std::ifstream file(config + "/user-dirs.dirs");
+    constexpr std::string_view key = "XDG_DOCUMENTS_DIR=\"";
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') {
+            continue;
+        }
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.rfind("$HOME", 0) == 0) return home + value.substr(5);
+        if (IsAbsolute(value)) return value;
+    }
+    return "";
+}
+
+std::string ExecutableFolder() {
+    std::error_code error;
+    std::string exe = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    if (error || exe.empty()) return ".";
+    return exe.substr(0, exe.find_last_of('/'));
+}
+
+// An installed binary lives in PREFIX/bin with its data in PREFIX/share/orrery; in a build
+// tree the data sits beside the binary.
+std::string DataFolder() {
+    std::string bin = ExecutableFolder();
+    std::string installed = bin + "/../share/orrery";
+    if (Files::IsFolder(installed)) return installed;
+    return bin + "/data";
+}
+
+}  // namespace
+
+void Application::UseStandardFolders() {
+    std::string home = HomeFolder();
+    persistentDataPath = XdgFolder("XDG_DATA_HOME", home + "/.local/share") + "/orrery";
+    std::string documents = DocumentsFromUserDirs(home);
+    documentsPath = documents.empty() ? home + "/Documents" : documents;
+    dataPath = DataFolder();
+}
+
+}  // namespace orrery

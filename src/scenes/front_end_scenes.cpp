@@ -1,0 +1,18 @@
+#include "scenes/front_end_scenes.hpp"
+
+#include "frontend/scene_flow.hpp"
+#include "scenes/scenes.hpp"
+
+namespace orrery {
+
+void RegisterFrontEndScenes(World& world) {
+    world.RegisterScene(kLoaderScene, BuildLoaderScene);
+    world.RegisterScene("attract", BuildAttractScene);
+    world.RegisterScene("intro", BuildIntroScene);
+    world.RegisterScene("intro web", BuildIntroWebScene);
+    world.RegisterScene("intro mobile", BuildIntroMobileScene);
+    world.RegisterScene("credits", BuildCreditsScene);
+    world.RegisterScene(kPreloadScene, BuildPreloadScene);
+}
+
+}  // namespace orrery

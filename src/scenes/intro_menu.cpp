@@ -1,0 +1,60 @@
+// The intro menu's content, shared by the three platform variants.
+#include "frontend/intro.hpp"
+#include "scenes/front_end_scenes.hpp"
+#include "scenes/menu_content.hpp"
+
+namespace orrery {
+
+namespace {
+
+constexpr const char* kVolumeOnSprite = "volume-on";
+constexpr const char* kVolumeOffSprite = "volume-off";
+constexpr const char* kGoFullScreenSprite = "fullscreen-enter";
+constexpr const char* kExitFullScreenSprite = "fullscreen-exit";
+
+void MakeFullScreenControl(World& world, Intro& intro, const IntroControls& controls,
+                           Transform& content) {
+    const char* action = controls.fullScreenOnPress ? "" : "ToggleFS";
+    Button* fs = MakeMenuButton(world, "Full Screen Button", action, {0, -150}, "Full screen",
+                                kGoFullScreenSprite, &content);
+    intro.fsBtn = fs;
+    if (controls.fullScreenOnPress) {
+        fs->gameObject().AddComponent<StartButtonScript>()->introScript = &intro;
+    }
+}
+
+}  // namespace
+
+void BuildIntroMenu(World& world, const IntroControls& controls) {
+    MakeMenuCamera(world);
+    SceneObject* menu = world.CreateObject("Menu");
+    auto* intro = menu->AddComponent<Intro>();
+    intro->volumeOn = kVolumeOnSprite;
+    intro->volumeOff = kVolumeOffSprite;
+    intro->goFs = kGoFullScreenSprite;
+    intro->exitFs = kExitFullScreenSprite;
+
+    SceneObject* content = world.CreateObject("Content");
+    intro->content = content;
+    Transform& parent = content->transform;
+    MakeMenuText(world, "Title", Anchor::Top, {0, -100}, "Orrery", 64, &parent);
+    MakeMenuText(world, "Subtitle", Anchor::Top, {0, -160}, "A gravity sandbox", 28, &parent);
+    MakeMenuButton(world, "Start Button", "StartGame", {0, 60}, "Start", "", &parent);
+    MakeMenuButton(world, "Credits Button", "ShowCredits", {0, 0}, "Credits", "", &parent);
+    intro->volumeBtn = MakeMenuButton(world, "Volume Button", "ToggleVolume", {0, -60}, "Sound",
+                                      kVolumeOnSprite, &parent);
+    if (controls.fullScreen) MakeFullScreenControl(world, *intro, controls, parent);
+    if (controls.close) {
+        Button* close =
+            MakeMenuButton(world, "Close Button", "ExitGame", {0, -240}, "Quit", "", &parent);
+        intro->closeBtn = &close->gameObject();
+    }
+
+    SceneObject* loading = world.CreateObject("Loading");
+    MakeMenuText(world, "Loading Text", Anchor::Center, {0, 0}, "Loading...", 32,
+                 &loading->transform);
+    loading->SetActive(false);
+    intro->loading = loading;
+}
+
+}  // namespace orrery

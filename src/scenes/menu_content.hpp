@@ -1,0 +1,21 @@
+#pragma once
+// Pieces the front-end scenes share: a camera, text labels and captioned buttons.
+#include <string>
+
+#include "platform/ui.hpp"
+#include "platform/world.hpp"
+
+namespace orrery {
+
+// A camera tagged "MainCamera" at z = -15, looking at the plane z = 0.
+SceneObject* MakeMenuCamera(World& world);
+
+Text* MakeMenuText(World& world, const std::string& name, Anchor anchor, Vector2 offset,
+                   std::string text, float fontSize, Transform* parent = nullptr);
+
+// A button bound to a named operation, with an image that can change and a caption.
+Button* MakeMenuButton(World& world, const std::string& name, const std::string& action,
+                       Vector2 offset, const std::string& caption, const std::string& sprite,
+                       Transform* parent = nullptr);
+
+}  // namespace orrery
