@@ -52,7 +52,8 @@ struct System {
 
 void BM_IntegrationCycle(benchmark::State& state) {
     System system(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state) system.game->RunGame();
+    for (auto _ : state)
+        system.game->RunGame();
     state.counters["bodies"] = double(system.game->planets.size() + system.game->asteroids.size());
 }
 BENCHMARK(BM_IntegrationCycle)
@@ -67,9 +68,14 @@ BENCHMARK(BM_IntegrationCycle)
 
 void BM_WholeFrame(benchmark::State& state) {
     System system(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state) system.world.Frame();
+    for (auto _ : state)
+        system.world.Frame();
 }
-BENCHMARK(BM_WholeFrame)->Args({10, 0})->Args({50, 1000})->Args({50, 10000})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeFrame)
+    ->Args({10, 0})
+    ->Args({50, 1000})
+    ->Args({50, 10000})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace orrery

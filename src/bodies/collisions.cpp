@@ -56,7 +56,9 @@ bool GameScript::CheckEscape(const Transform& t) const {
     return Escaped(ReferencePosition(), t);
 }
 
-Vector3 GameScript::ReferencePosition() const { return planets[0]->transform().position(); }
+Vector3 GameScript::ReferencePosition() const {
+    return planets[0]->transform().position();
+}
 
 bool GameScript::Escaped(Vector3 reference, const Transform& t) {
     return Distance(reference, t.position()) > kEscapeDistance;

@@ -18,9 +18,13 @@ void GameScript::SwapMode() {
     ReleaseFocus();
 }
 
-void GameScript::DeltaPlus() { deltaT = deltaT * 2; }
+void GameScript::DeltaPlus() {
+    deltaT = deltaT * 2;
+}
 
-void GameScript::DeltaMinus() { deltaT = deltaT * 0.5f; }
+void GameScript::DeltaMinus() {
+    deltaT = deltaT * 0.5f;
+}
 
 void GameScript::ReleaseFocus() {
     if (camHolder) camHolder->transform.SetPosition({camOffset.x, camOffset.y, 0});

@@ -5,6 +5,8 @@
 
 namespace orrery {
 
-void SoundSource::Play() { world().backend().PlaySound(*this); }
+void SoundSource::Play() {
+    world().backend().PlaySound(*this);
+}
 
 }  // namespace orrery

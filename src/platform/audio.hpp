@@ -7,7 +7,7 @@
 namespace orrery {
 
 class SoundSource : public ComponentOf<SoundSource> {
-public:
+  public:
     std::string clip;  // name of a synthesised clip
     float volume = 1;
     bool loop = false;

@@ -8,7 +8,7 @@ class World;
 class SoundSource;
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // Seconds the coming frame stands for.
     virtual float NextFrameDuration() = 0;

@@ -14,7 +14,7 @@ class Transform;
 class World;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     Component(const Component&) = default;
     ~Component() override = default;
@@ -38,7 +38,7 @@ public:
 
     bool enabled = true;
 
-private:
+  private:
     friend class SceneObject;
     friend class World;
     SceneObject* owner_ = nullptr;
@@ -49,7 +49,7 @@ private:
 // Gives a component its Clone by copying every field, which is what a template copy needs.
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
-public:
+  public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }

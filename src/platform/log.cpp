@@ -9,8 +9,14 @@ void Log::Write(const std::string& line, const char* level) {
     if (echo_) std::fprintf(stderr, "%s%s\n", level, line.c_str());
 }
 
-void Log::Info(const std::string& line) { Write(line, ""); }
-void Log::Warning(const std::string& line) { Write(line, "warning: "); }
-void Log::Error(const std::string& line) { Write(line, "error: "); }
+void Log::Info(const std::string& line) {
+    Write(line, "");
+}
+void Log::Warning(const std::string& line) {
+    Write(line, "warning: ");
+}
+void Log::Error(const std::string& line) {
+    Write(line, "error: ");
+}
 
 }  // namespace orrery

@@ -7,7 +7,7 @@
 namespace orrery {
 
 class Log {
-public:
+  public:
     static void Info(const std::string& line);
     static void Warning(const std::string& line);
     static void Error(const std::string& line);
@@ -15,7 +15,7 @@ public:
     static void Clear() { lines_.clear(); }
     static void SetEcho(bool echo) { echo_ = echo; }
 
-private:
+  private:
     static void Write(const std::string& line, const char* level);
     static inline std::vector<std::string> lines_;
     static inline bool echo_ = false;

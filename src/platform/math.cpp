@@ -13,9 +13,13 @@ Quaternion Euler(float x, float y, float z) {
     return AngleAxis(y, {0, 1, 0}) * AngleAxis(x, {1, 0, 0}) * AngleAxis(z, {0, 0, 1});
 }
 
-float Magnitude(Vector3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+float Magnitude(Vector3 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
 
-float Distance(Vector3 a, Vector3 b) { return Magnitude(a - b); }
+float Distance(Vector3 a, Vector3 b) {
+    return Magnitude(a - b);
+}
 
 Vector3 Normalized(Vector3 v) {
     float length = Magnitude(v);
@@ -29,13 +33,17 @@ static std::string Format(const char* pattern, float a, float b, float c = 0) {
     return text;
 }
 
-std::string ToString(Vector3 v) { return Format("(%.2f, %.2f, %.2f)", v.x, v.y, v.z); }
+std::string ToString(Vector3 v) {
+    return Format("(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
+}
 std::string ToString(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.7G", value);
     return text;
 }
 
-std::string ToString(Vector2 v) { return Format("(%.2f, %.2f)", v.x, v.y); }
+std::string ToString(Vector2 v) {
+    return Format("(%.2f, %.2f)", v.x, v.y);
+}
 
 }  // namespace orrery

@@ -19,7 +19,9 @@ struct Color {
 inline constexpr float kDeg2Rad = 0.017453292f;
 inline constexpr float kRad2Deg = 57.2957763671875f;
 
-inline Quaternion Identity() { return Quaternion(1, 0, 0, 0); }
+inline Quaternion Identity() {
+    return Quaternion(1, 0, 0, 0);
+}
 
 // Rotation about z, then x, then y, each in degrees.
 Quaternion Euler(float x, float y, float z);

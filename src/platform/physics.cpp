@@ -1,5 +1,6 @@
 #include "platform/physics.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -19,7 +20,8 @@ namespace {
 std::optional<float> HitSphere(const Collider& c, const Ray& ray) {
     const Transform& t = c.transform();
     Vector3 scale = t.lossyScale();
-    float radius = c.radius * std::fmax(std::fabs(scale.x), std::fmax(std::fabs(scale.y), std::fabs(scale.z)));
+    float radius =
+        c.radius * std::fmax(std::fabs(scale.x), std::fmax(std::fabs(scale.y), std::fabs(scale.z)));
     Vector3 centre = t.TransformPoint(c.center);
     Vector3 toCentre = centre - ray.origin;
     float along = glm::dot(toCentre, ray.direction);
@@ -65,31 +67,71 @@ std::optional<float> HitPlane(const Collider& c, const Ray& ray) {
 
 std::optional<float> Hit(const Collider& c, const Ray& ray) {
     switch (c.shape) {
-        case ColliderShape::Sphere: return HitSphere(c, ray);
-        case ColliderShape::Box: return HitBox(c, ray);
-        case ColliderShape::Plane: return HitPlane(c, ray);
+        case ColliderShape::Sphere:
+            return HitSphere(c, ray);
+        case ColliderShape::Box:
+            return HitBox(c, ray);
+        case ColliderShape::Plane:
+            return HitPlane(c, ray);
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
-    bool found = false;
+namespace {
+
+bool Queried(const Collider& collider, QueryTriggers triggers) {
+    if (!collider.enabled || !collider.gameObject().activeInHierarchy()) return false;
+    switch (triggers) {
+        case QueryTriggers::Ignore:
+            return !collider.isTrigger;
+        case QueryTriggers::Collide:
+            return true;
+        case QueryTriggers::Only:
+            return collider.isTrigger;
+    }
+    return false;
+}
+
+RaycastHit MakeHit(const Ray& ray, Collider* collider, float distance) {
+    RaycastHit hit;
+    hit.distance = distance;
+    hit.point = ray.GetPoint(distance);
+    hit.collider = collider;
+    hit.tag = collider->gameObject().tag;
+    hit.body = collider->attachedBody();
+    return hit;
+}
+
+}  // namespace
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, QueryTriggers triggers) {
+    Collider* nearest = nullptr;
     float best = maxDistance;
     for (Collider* collider : World::Current().FindAll<Collider>()) {
-        if (!collider->enabled || !collider->gameObject().activeInHierarchy()) continue;
+        if (!Queried(*collider, triggers)) continue;
         std::optional<float> distance = Hit(*collider, ray);
         if (!distance || *distance > best) continue;
         best = *distance;
-        found = true;
-        hit.distance = best;
-        hit.point = ray.GetPoint(best);
-        hit.collider = collider;
-        hit.tag = collider->gameObject().tag;
-        hit.body = collider->attachedBody();
+        nearest = collider;
     }
-    return found;
+    if (nearest) hit = MakeHit(ray, nearest, best);
+    return nearest != nullptr;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance,
+                                            QueryTriggers triggers) {
+    std::vector<RaycastHit> hits;
+    for (Collider* collider : World::Current().FindAll<Collider>()) {
+        if (!Queried(*collider, triggers)) continue;
+        std::optional<float> distance = Hit(*collider, ray);
+        if (distance && *distance <= maxDistance) hits.push_back(MakeHit(ray, collider, *distance));
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance < b.distance;
+    });
+    return hits;
 }
 
 }  // namespace orrery

@@ -25,7 +25,9 @@ float Random::value() {
     return static_cast<float>(Next() % (kSteps + 1u)) / static_cast<float>(kSteps);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;

@@ -37,7 +37,8 @@ std::uint32_t Acquire(Object* object) {
 
 }  // namespace
 
-Object::Object() : handleIndex_(Acquire(this)), handleGeneration_(Table().slots[handleIndex_].generation) {}
+Object::Object()
+    : handleIndex_(Acquire(this)), handleGeneration_(Table().slots[handleIndex_].generation) {}
 
 Object::Object(const Object&) : Object() {}
 

@@ -7,7 +7,7 @@
 namespace orrery {
 
 class Object {
-public:
+  public:
     Object();
     Object(const Object&);  // a copy is a new object with a handle of its own
     Object& operator=(const Object&) { return *this; }
@@ -16,7 +16,7 @@ public:
     std::uint32_t HandleIndex() const { return handleIndex_; }
     std::uint32_t HandleGeneration() const { return handleGeneration_; }
 
-private:
+  private:
     std::uint32_t handleIndex_;
     std::uint32_t handleGeneration_;
 };
@@ -27,7 +27,7 @@ Object* Resolve(std::uint32_t index, std::uint32_t generation);
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(T* object) {  // NOLINT: implicit, a reference is made from a pointer as often as read
         if (object) {
@@ -39,11 +39,9 @@ public:
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
-    bool operator==(const Ref& other) const {
-        return get() == other.get();
-    }
+    bool operator==(const Ref& other) const { return get() == other.get(); }
 
-private:
+  private:
     std::uint32_t index_ = 0;
     std::uint32_t generation_ = 0;
 };

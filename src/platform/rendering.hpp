@@ -17,13 +17,13 @@ struct Material {
 };
 
 class MeshRenderer : public ComponentOf<MeshRenderer> {
-public:
+  public:
     Mesh mesh = Mesh::Sphere;
     Material material;  // every object owns its material: changing it changes this one only
 };
 
 class PointLight : public ComponentOf<PointLight> {
-public:
+  public:
     Color color;
     float intensity = 1;
     float range = 10;
@@ -31,7 +31,7 @@ public:
 };
 
 class Trail : public ComponentOf<Trail> {
-public:
+  public:
     Color startColor;
     Color endColor;
     float time = 1;  // seconds a point of the trail lasts
@@ -39,7 +39,7 @@ public:
 };
 
 class Particles : public ComponentOf<Particles> {
-public:
+  public:
     Color startColor;
     float startLifetime = 1;  // at or below zero nothing lasts
     float emissionRate = 10;
@@ -48,7 +48,7 @@ public:
 };
 
 class Line : public ComponentOf<Line> {
-public:
+  public:
     std::vector<Vector3> points;
     Color color;
     float width = 0.05f;
@@ -63,7 +63,7 @@ struct Ray {
 // Looks along its object's +z. Screen points are pixels from the bottom left, with the depth
 // along the view axis as z.
 class Camera : public ComponentOf<Camera> {
-public:
+  public:
     float fieldOfView = 60;  // vertical, degrees
     float orthographicSize = 5;
     float nearClip = 0.3f;

@@ -4,8 +4,12 @@
 
 namespace orrery {
 
-Transform& Component::transform() const { return owner_->transform; }
-World& Component::world() const { return owner_->world(); }
+Transform& Component::transform() const {
+    return owner_->transform;
+}
+World& Component::world() const {
+    return owner_->world();
+}
 
 SceneObject::SceneObject(World& world, std::string objectName)
     : name(std::move(objectName)), world_(&world) {}

@@ -10,7 +10,7 @@
 namespace orrery {
 
 class SceneObject : public Object {
-public:
+  public:
     SceneObject(World& world, std::string name);
     SceneObject(const SceneObject&) = delete;
     ~SceneObject() override;
@@ -55,7 +55,7 @@ public:
 
     Component* Attach(std::unique_ptr<Component> component);
 
-private:
+  private:
     friend class World;
     World* world_;
     bool active_ = true;

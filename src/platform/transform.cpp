@@ -67,7 +67,9 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     localScale = parent_ ? worldScale / parent_->lossyScale() : worldScale;
 }
 
-void Transform::Translate(Vector3 delta) { localPosition += localRotation * delta; }
+void Transform::Translate(Vector3 delta) {
+    localPosition += localRotation * delta;
+}
 
 void Transform::Rotate(Vector3 eulerDegrees) {
     localRotation = localRotation * Euler(eulerDegrees.x, eulerDegrees.y, eulerDegrees.z);

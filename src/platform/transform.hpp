@@ -10,7 +10,7 @@ namespace orrery {
 class SceneObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -46,7 +46,7 @@ public:
     void Translate(Vector3 delta);
     void Rotate(Vector3 eulerDegrees);
 
-private:
+  private:
     friend class World;
     void Detach();
 

@@ -13,15 +13,33 @@ ScreenRect UIElement::Rect() const {
     Vector2 base{0.0f};
     Vector2 extent = size;
     switch (anchor) {
-        case Anchor::BottomLeft: base = {0, 0}; break;
-        case Anchor::Bottom: base = {w / 2, 0}; break;
-        case Anchor::BottomRight: base = {w, 0}; break;
-        case Anchor::Left: base = {0, h / 2}; break;
-        case Anchor::Center: base = {w / 2, h / 2}; break;
-        case Anchor::Right: base = {w, h / 2}; break;
-        case Anchor::TopLeft: base = {0, h}; break;
-        case Anchor::Top: base = {w / 2, h}; break;
-        case Anchor::TopRight: base = {w, h}; break;
+        case Anchor::BottomLeft:
+            base = {0, 0};
+            break;
+        case Anchor::Bottom:
+            base = {w / 2, 0};
+            break;
+        case Anchor::BottomRight:
+            base = {w, 0};
+            break;
+        case Anchor::Left:
+            base = {0, h / 2};
+            break;
+        case Anchor::Center:
+            base = {w / 2, h / 2};
+            break;
+        case Anchor::Right:
+            base = {w, h / 2};
+            break;
+        case Anchor::TopLeft:
+            base = {0, h};
+            break;
+        case Anchor::Top:
+            base = {w / 2, h};
+            break;
+        case Anchor::TopRight:
+            base = {w, h};
+            break;
         case Anchor::BottomStretch:
             base = {w / 2, 0};
             extent.x = w;
@@ -41,6 +59,16 @@ std::vector<UIElement*> UI::RaycastAll(Vector2 screenPosition) {
     // Later elements are drawn over earlier ones.
     std::reverse(hits.begin(), hits.end());
     return hits;
+}
+
+Button* UI::ButtonAt(Vector2 screenPosition) {
+    std::vector<UIElement*> hits = RaycastAll(screenPosition);
+    if (hits.empty()) return nullptr;
+    for (Transform* t = &hits.front()->transform(); t; t = t->parent()) {
+        auto* button = t->gameObject().GetComponent<Button>();
+        if (button) return button->enabled ? button : nullptr;
+    }
+    return nullptr;
 }
 
 }  // namespace orrery

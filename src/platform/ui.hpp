@@ -1,6 +1,7 @@
 #pragma once
 // Screen-space user interface: elements anchored to an edge or corner of the screen, placed by
 // a pixel offset from that anchor.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,15 @@
 namespace orrery {
 
 enum class Anchor {
-    BottomLeft, Bottom, BottomRight, Left, Center, Right, TopLeft, Top, TopRight,
+    BottomLeft,
+    Bottom,
+    BottomRight,
+    Left,
+    Center,
+    Right,
+    TopLeft,
+    Top,
+    TopRight,
     BottomStretch,  // the full width of the screen along the bottom edge
 };
 
@@ -22,7 +31,7 @@ struct ScreenRect {
 };
 
 class UIElement : public Component {
-public:
+  public:
     Anchor anchor = Anchor::Center;
     Vector2 offset{0.0f};  // from the anchor to the element's centre
     Vector2 size{100.0f, 30.0f};
@@ -33,21 +42,22 @@ public:
 };
 
 class Text : public ComponentOf<Text, UIElement> {
-public:
+  public:
     Text() { raycastTarget = false; }
     std::string text;
     float fontSize = 24;
 };
 
 class Image : public ComponentOf<Image, UIElement> {
-public:
+  public:
     std::string sprite;
 };
 
-// Calls the named public operation of the scene when pressed.
+// Calls the named public operation of the scene when pressed; the scene binds onClick to it.
 class Button : public ComponentOf<Button, UIElement> {
-public:
+  public:
     std::string action;
+    std::function<void()> onClick;
 };
 
 struct UI {
@@ -56,6 +66,9 @@ struct UI {
     static bool IsPointerOverElement(Vector2 screenPosition) {
         return !RaycastAll(screenPosition).empty();
     }
+    // The button a press here reaches: the topmost element when it is an enabled button, or
+    // the button it lies on; none otherwise.
+    static Button* ButtonAt(Vector2 screenPosition);
 };
 
 }  // namespace orrery

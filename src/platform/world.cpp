@@ -8,6 +8,7 @@
 #include "platform/physics.hpp"
 #include "platform/rendering.hpp"
 #include "platform/time.hpp"
+#include "platform/ui.hpp"
 
 namespace orrery {
 
@@ -23,12 +24,15 @@ World::World(Backend& backend) : backend_(&backend), previous_(current) {
 }
 
 World::~World() {
-    for (auto& object : objects_) MarkDestroyed(object.get());
+    for (auto& object : objects_)
+        MarkDestroyed(object.get());
     FlushDestroyed();
     current = previous_;
 }
 
-World& World::Current() { return *current; }
+World& World::Current() {
+    return *current;
+}
 
 SceneObject* World::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
@@ -99,8 +103,8 @@ SceneObject* World::Instantiate(const SceneObject& original, Transform* parent) 
     return copy;
 }
 
-SceneObject* World::Instantiate(const SceneObject& original, Vector3 position,
-                                Quaternion rotation, Transform* parent) {
+SceneObject* World::Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
+                                Transform* parent) {
     SceneObject* copy = Instantiate(original, parent);
     copy->transform.SetPosition(position);
     copy->transform.SetRotation(rotation);
@@ -111,7 +115,8 @@ void World::MarkDestroyed(SceneObject* object) {
     if (object->destroyPending_) return;
     object->destroyPending_ = true;
     destroyQueue_.push_back(object);
-    for (Transform* child : object->transform.children()) MarkDestroyed(&child->gameObject());
+    for (Transform* child : object->transform.children())
+        MarkDestroyed(&child->gameObject());
 }
 
 void World::Destroy(SceneObject* object, float delay) {
@@ -139,9 +144,18 @@ SceneObject* World::Find(std::string_view name) const {
     return nullptr;
 }
 
+std::vector<SceneObject*> World::Objects() const {
+    std::vector<SceneObject*> live;
+    for (const auto& object : objects_) {
+        if (!object->template_ && !object->destroyPending_) live.push_back(object.get());
+    }
+    return live;
+}
+
 void World::DontDestroyOnLoad(SceneObject* object) {
     SceneObject* root = object;
-    while (root->transform.parent()) root = &root->transform.parent()->gameObject();
+    while (root->transform.parent())
+        root = &root->transform.parent()->gameObject();
     root->persistent_ = true;
 }
 
@@ -149,7 +163,9 @@ void World::RegisterScene(std::string name, SceneBuilder builder) {
     scenes_[std::move(name)] = std::move(builder);
 }
 
-bool World::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+bool World::HasScene(std::string_view name) const {
+    return scenes_.find(name) != scenes_.end();
+}
 
 void World::LoadScene(std::string_view name) {
     if (!HasScene(name)) {
@@ -162,7 +178,8 @@ void World::LoadScene(std::string_view name) {
 void World::UnloadScene() {
     for (auto& object : objects_) {
         SceneObject* root = object.get();
-        while (root->transform.parent()) root = &root->transform.parent()->gameObject();
+        while (root->transform.parent())
+            root = &root->transform.parent()->gameObject();
         if (!root->persistent_) MarkDestroyed(object.get());
     }
     FlushDestroyed();
@@ -208,7 +225,25 @@ void World::RunPendingStarts() {
 
 void World::ReadInput() {
     backend_->PollInput();
+    DispatchButtons();
     DispatchMouse();
+}
+
+// Buttons act on the pointer going down. A press that a backend reports both as a touch and
+// as a mouse press presses a button once.
+void World::DispatchButtons() {
+    std::vector<Vector2> presses;
+    if (Input::GetMouseButtonDown(0)) presses.emplace_back(Input::mousePosition);
+    for (const Touch& touch : Input::touches) {
+        if (touch.phase == TouchPhase::Began) presses.push_back(touch.position);
+    }
+    std::vector<Ref<Button>> pressed;
+    for (Vector2 at : presses) {
+        Button* button = UI::ButtonAt(at);
+        if (!button || std::find(pressed.begin(), pressed.end(), button) != pressed.end()) continue;
+        pressed.emplace_back(button);
+        if (button->onClick) button->onClick();
+    }
 }
 
 // Pointer hooks on colliders: a press goes to the collider under the mouse, drags and the
@@ -294,9 +329,11 @@ void World::FlushDestroyed() {
         std::erase_if(owned, [component](const auto& c) { return c.get() == component; });
     }
     componentDestroyQueue_.clear();
-    for (SceneObject* object : destroyQueue_) object->transform.Detach();
+    for (SceneObject* object : destroyQueue_)
+        object->transform.Detach();
     for (SceneObject* object : destroyQueue_) {
-        for (Transform* child : object->transform.children()) child->parent_ = nullptr;
+        for (Transform* child : object->transform.children())
+            child->parent_ = nullptr;
         object->transform.children_.clear();
     }
     destroyQueue_.clear();
@@ -341,7 +378,8 @@ void World::Frame() {
 }
 
 void World::RunFrames(int count) {
-    for (int i = 0; i < count; ++i) Frame();
+    for (int i = 0; i < count; ++i)
+        Frame();
 }
 
 }  // namespace orrery

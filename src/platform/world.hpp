@@ -24,7 +24,7 @@ using SceneBuilder = std::function<void(World&)>;
 using Routine = std::function<std::optional<float>()>;
 
 class World {
-public:
+  public:
     explicit World(Backend& backend);
     World(const World&) = delete;
     ~World();
@@ -56,6 +56,8 @@ public:
         }
         return found;
     }
+    // Every live object that is not a template, in creation order.
+    std::vector<SceneObject*> Objects() const;
     void DontDestroyOnLoad(SceneObject* object);
 
     void RegisterScene(std::string name, SceneBuilder builder);
@@ -77,7 +79,7 @@ public:
     Camera* mainCamera() const;
     std::size_t objectCount() const { return objects_.size(); }
 
-private:
+  private:
     friend class SceneObject;
     struct RoutineState {
         Ref<Component> owner;
@@ -95,6 +97,7 @@ private:
     void MarkDestroyed(SceneObject* object);
     void ReadInput();
     void DispatchMouse();
+    void DispatchButtons();
     void UpdateComponents();
     void AdvanceRoutines();
     void AdvanceTimers();

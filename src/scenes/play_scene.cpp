@@ -1,11 +1,9 @@
 // The play scene: the sun, the camera rig, the orbital plane, the controller on "Scripts",
 // the head-up display, the hints, the sounds and the dock.
-#include <cmath>
-
+#include "bodies/dock_layout.hpp"
 #include "bodies/drag_object.hpp"
 #include "platform/audio.hpp"
 #include "platform/physics.hpp"
-#include "platform/screen.hpp"
 #include "platform/ui.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/templates.hpp"
@@ -63,6 +61,7 @@ SceneObject* MakeSun(World& world, SceneObject& system, const BodyTemplates& tem
     body->scale = 1;
     body->trailColor = {1, 0.8f, 0.3f};
     templates.LinkEffects(*body);
+    AddPickSphere(*sun);
     return sun;
 }
 
@@ -84,11 +83,15 @@ Text* MakeLabel(World& world, const char* name, Anchor anchor, Vector2 offset, s
     return label;
 }
 
-SceneObject* MakeButton(World& world, const char* name, const char* action, Anchor anchor,
-                        Vector2 offset, Transform* parent = nullptr) {
+// The button calls the controller's operation of that name, as the scene editor binds it.
+SceneObject* MakeButton(World& world, GameScript& game, const char* name, const char* action,
+                        Anchor anchor, Vector2 offset, Transform* parent = nullptr) {
     SceneObject* object = world.CreateObject(name, parent);
     auto* button = object->AddComponent<Button>();
     button->action = action;
+    button->onClick = [controller = Ref<GameScript>(&game), operation = std::string(action)] {
+        if (controller) controller->CallControl(operation);
+    };
     button->anchor = anchor;
     button->offset = offset;
     button->size = {150, 44};
@@ -147,13 +150,17 @@ std::vector<Ref<DragObject>> MakeDock(World& world, SceneObject& camera,
                                       const BodyTemplates& templates) {
     SceneObject* dock = world.CreateObject("Dock", &camera.transform);
     dock->transform.localPosition = {0, 0, kDockDepth};
+    auto* layout = dock->AddComponent<DockLayout>();
+    layout->depth = kDockDepth;
+    layout->stripHeight = kDockStripHeight;
     SceneObject* strip = world.CreateObject("Dock Strip", &dock->transform);
     auto* panel = strip->AddComponent<Image>();
     panel->anchor = Anchor::BottomStretch;
     panel->size = {0, kDockStripHeight};
     panel->offset = {0, kDockStripHeight / 2};
     panel->color = {0.08f, 0.1f, 0.18f, 0.8f};
-    for (const DockBody& body : kDockBodies) MakeDockBody(world, dock->transform, body, templates);
+    for (const DockBody& body : kDockBodies)
+        MakeDockBody(world, dock->transform, body, templates);
     SceneObject* belt = MakeDockItem(world, dock->transform, "Belt", "belt");
     belt->AddComponent<MeshRenderer>()->mesh = Mesh::Ring;
     belt->AddComponent<Line>()->color = {0.7f, 0.7f, 0.8f, 0.6f};
@@ -180,13 +187,13 @@ void MakeHud(World& world, GameScript& game) {
     game.resetText = MakeLabel(world, "Reset Text", Anchor::Center, {0, 0}, "", &warn->transform);
     warn->SetActive(false);
 
-    SceneObject* modeButton = MakeButton(world, "Mode Button", "SwapMode", Anchor::TopRight, {-90, -30});
-    game.camPlaceButtonText =
-        MakeLabel(world, "Mode Button Text", Anchor::TopRight, {-90, -30}, "Cam Mode",
-                  &modeButton->transform);
-    MakeButton(world, "Delta Plus", "DeltaPlus", Anchor::TopRight, {-90, -82});
-    MakeButton(world, "Delta Minus", "DeltaMinus", Anchor::TopRight, {-90, -134});
-    MakeButton(world, "Menu Button", "ResetFamilies", Anchor::TopRight, {-90, -186});
+    SceneObject* modeButton =
+        MakeButton(world, game, "Mode Button", "SwapMode", Anchor::TopRight, {-90, -30});
+    game.camPlaceButtonText = MakeLabel(world, "Mode Button Text", Anchor::TopRight, {-90, -30},
+                                        "Cam Mode", &modeButton->transform);
+    MakeButton(world, game, "Delta Plus", "DeltaPlus", Anchor::TopRight, {-90, -82});
+    MakeButton(world, game, "Delta Minus", "DeltaMinus", Anchor::TopRight, {-90, -134});
+    MakeButton(world, game, "Menu Button", "ResetFamilies", Anchor::TopRight, {-90, -186});
 }
 
 void MakeHints(World& world, GameScript& game) {
@@ -207,22 +214,8 @@ void MakeSounds(World& world, GameScript& game) {
 }  // namespace
 
 void LayOutDock(World& world) {
-    SceneObject* dock = world.Find("Dock");
-    Camera* camera = world.mainCamera();
-    if (!dock || !camera) return;
-    std::vector<Transform*> items;
-    for (Transform* child : dock->transform.children()) {
-        if (child->gameObject().GetComponent<DragObject>()) items.push_back(child);
-    }
-    float halfHeight = kDockDepth * std::tan(camera->fieldOfView / 2 * kDeg2Rad);
-    float halfWidth = halfHeight * camera->aspect();
-    float stripCentre = kDockStripHeight / 2 / static_cast<float>(Screen::height) * 2 * halfHeight;
-    float y = -halfHeight + stripCentre;
-    float spacing = 2 * halfWidth / static_cast<float>(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        float x = -halfWidth + spacing * (static_cast<float>(i) + 0.5f);
-        items[i]->localPosition = {x, y, 0};
-    }
+    for (DockLayout* layout : world.FindAll<DockLayout>())
+        layout->LayOut();
 }
 
 void BuildPlayScene(World& world) {
@@ -245,9 +238,12 @@ void BuildPlayScene(World& world) {
 
     game->dockObjects = MakeDock(world, *camera, templates);
     game->planetMode = world.Find("Dock");
+    game->dockLayout = game->planetMode->GetComponent<DockLayout>();
     SceneObject* viewing = world.CreateObject("Camera Mode");
     MakeLabel(world, "Camera Mode Text", Anchor::Bottom, {0, 40},
-              "Orbit, pan and zoom the view", &viewing->transform);
+              "Orbit, pan and zoom the view; tap a body to follow it", &viewing->transform);
+    MakeButton(world, *game, "Release Focus", "ReleaseFocus", Anchor::BottomRight, {-90, 40},
+               &viewing->transform);
     game->cameraMode = viewing;
     MakeHud(world, *game);
     MakeHints(world, *game);

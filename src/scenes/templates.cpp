@@ -1,5 +1,6 @@
 #include "scenes/templates.hpp"
 
+#include "platform/physics.hpp"
 #include "simulation/bodies.hpp"
 #include "visuals/effects.hpp"
 
@@ -40,6 +41,13 @@ void MakeEffectTemplates(World& world, BodyTemplates& e) {
 
 }  // namespace
 
+void AddPickSphere(SceneObject& body) {
+    // Three times the drawn radius, so that the smallest planets can still be tapped.
+    auto* pick = body.AddComponent<Collider>();
+    pick->isTrigger = true;
+    pick->radius = 1.5f;
+}
+
 void BodyTemplates::LinkEffects(Planet& planet) const {
     planet.halo = halo;
     planet.rings = rings;
@@ -56,6 +64,7 @@ BodyTemplates MakeBodyTemplates(World& world) {
     t.planet->AddComponent<MeshRenderer>()->material.color = {0.6f, 0.7f, 0.9f, 1};
     t.planet->AddComponent<Trail>()->time = 3;
     t.LinkEffects(*t.planet->AddComponent<Planet>());
+    AddPickSphere(*t.planet);
 
     t.asteroid = world.CreateTemplate("Asteroid");
     t.asteroid->transform.localScale = Vector3(0.05f);

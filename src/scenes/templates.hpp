@@ -23,4 +23,8 @@ struct BodyTemplates {
 
 BodyTemplates MakeBodyTemplates(World& world);
 
+// Lets a tap in camera mode pick the body: a trigger sphere, larger than the body, that the
+// pointer gestures pass through.
+void AddPickSphere(SceneObject& body);
+
 }  // namespace orrery

@@ -12,7 +12,8 @@ void Planet::Place(bool initial) {
 }
 
 void Asteroid::Awake() {
-    if (SceneObject* scripts = world().Find("Scripts")) gameScript = scripts->GetComponent<GameScript>();
+    if (SceneObject* scripts = world().Find("Scripts"))
+        gameScript = scripts->GetComponent<GameScript>();
 }
 
 void Asteroid::Place() {

@@ -27,7 +27,7 @@ using StarTable = std::array<Star, 7>;
 const StarTable& StellarClasses();
 
 class Planet : public ComponentOf<Planet> {
-public:
+  public:
     std::string title;
     bool fromDock = false;
     bool isStar = false;
@@ -69,7 +69,7 @@ public:
     void Place(bool initial);
     void UpdateMass(float m);
 
-private:
+  private:
     void SetUpDisplayBody();
     void SetUpSimulatedBody();
     void ShowFlare();
@@ -78,7 +78,7 @@ private:
 };
 
 class Asteroid : public ComponentOf<Asteroid> {
-public:
+  public:
     float x = 0, y = 0, z = 0;
     float cx = 0, cy = 0;
     float vx = 0, vy = 0;
@@ -91,7 +91,7 @@ public:
 };
 
 class Comet : public ComponentOf<Comet> {
-public:
+  public:
     float x = 0, y = 0, z = 0;
     float cx = 0, cy = 0;
     float vx = 0, vy = 0;

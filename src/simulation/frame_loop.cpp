@@ -21,7 +21,9 @@ namespace {
 void SetText(const Ref<Text>& label, std::string text) {
     if (label) label->text = std::move(text);
 }
-bool OnDesktopOutsideEditor() { return Globals::version == "pc" && !Application::isEditor; }
+bool OnDesktopOutsideEditor() {
+    return Globals::version == "pc" && !Application::isEditor;
+}
 }  // namespace
 
 void GameScript::Awake() {
@@ -64,8 +66,8 @@ void GameScript::OnDestroy() {
 void GameScript::SetCamBounds() {
     Camera* camera = world().mainCamera();
     if (!camera) return;
-    float h = std::fabs(camera->transform().position().z) *
-              std::tan(camera->fieldOfView / 2 * kDeg2Rad);
+    float h =
+        std::fabs(camera->transform().position().z) * std::tan(camera->fieldOfView / 2 * kDeg2Rad);
     camBounds = Vector2(h * camera->aspect(), h);
 }
 

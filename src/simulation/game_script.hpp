@@ -18,7 +18,7 @@ class DragObject;
 class LoadScript;
 
 class GameScript : public ComponentOf<GameScript> {
-public:
+  public:
     Ref<SceneObject> system;
     Ref<SceneObject> sun;
     Ref<SceneObject> planet;
@@ -148,7 +148,7 @@ public:
     void DraggedCamera();
     void PannedCamera();
 
-private:
+  private:
     // A tap in the making: one finger, or the mouse button, down and not yet strayed.
     struct PendingTap {
         int fingerId = -1;

@@ -80,7 +80,8 @@ int FirstSwallowed(const Planet& planet, const std::vector<Particle*>& particles
 
 void GameScript::RunGame() {
     for (int cycle = 0; cycle < cyclesPerDraw; ++cycle) {
-        for (Planet* p : planets) p->dx = p->dy = 0;
+        for (Planet* p : planets)
+            p->dx = p->dy = 0;
         ClearParticles(asteroids);
         ClearParticles(comets);
         CollisionPass();

@@ -1,8 +1,8 @@
 // The look of a body, set up once when it is created, and the timed flares of stars.
 #include <cmath>
 
-#include "platform/time.hpp"
 #include "platform/random.hpp"
+#include "platform/time.hpp"
 #include "platform/world.hpp"
 #include "simulation/bodies.hpp"
 #include "visuals/effects.hpp"

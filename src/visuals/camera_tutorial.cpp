@@ -5,7 +5,9 @@
 namespace orrery {
 
 namespace {
-bool CameraTutorialClosed() { return GameScript::camTutorialDone && Globals::version != "pc"; }
+bool CameraTutorialClosed() {
+    return GameScript::camTutorialDone && Globals::version != "pc";
+}
 }  // namespace
 
 void GameScript::PinchedCamera() {

@@ -5,7 +5,9 @@
 
 namespace orrery {
 
-void FlareScript::Awake() { world().Destroy(&gameObject(), 3); }
+void FlareScript::Awake() {
+    world().Destroy(&gameObject(), 3);
+}
 
 void FlareScript::Update() {
     if (!parentObj) return;
@@ -13,11 +15,17 @@ void FlareScript::Update() {
     transform().SetPosition({star.x + xOffset, star.y + yOffset, 0});
 }
 
-void Supernova::Awake() { world().Destroy(&gameObject(), 2); }
+void Supernova::Awake() {
+    world().Destroy(&gameObject(), 2);
+}
 
-void Supernova::Update() { transform().localScale *= 1.1f; }
+void Supernova::Update() {
+    transform().localScale *= 1.1f;
+}
 
-void BlackHole::Awake() { camHolder = world().Find("Cam Holder"); }
+void BlackHole::Awake() {
+    camHolder = world().Find("Cam Holder");
+}
 
 void BlackHole::Update() {
     if (!parentObj) {

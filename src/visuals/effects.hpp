@@ -6,7 +6,7 @@
 namespace orrery {
 
 class FlareScript : public ComponentOf<FlareScript> {
-public:
+  public:
     Ref<SceneObject> parentObj;
     float xOffset = 0;
     float yOffset = 0;
@@ -16,20 +16,20 @@ public:
 };
 
 class Supernova : public ComponentOf<Supernova> {
-public:
+  public:
     void Awake() override;
     void Update() override;
 };
 
 class BlackHole : public ComponentOf<BlackHole> {
-public:
+  public:
     Ref<SceneObject> parentObj;
 
     void Awake() override;
     void Update() override;
     static Vector3 LerpByDistance(Vector3 a, Vector3 b, float x);
 
-private:
+  private:
     Ref<SceneObject> camHolder;
 };
 

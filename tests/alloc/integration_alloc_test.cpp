@@ -22,8 +22,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace orrery {
 namespace {
@@ -43,9 +47,11 @@ TEST(Allocation, IntegrationCyclesAllocateNothing) {
         game.AddPlanet({r * std::cos(angle) / 1.5f, r * std::sin(angle) / 1.5f, 0}, record);
     }
     int first = static_cast<int>(game.asteroids.size());
-    for (int i = 0; i < 300; ++i) scene.AddAsteroid(40 + 0.01f * float(i), 0);
+    for (int i = 0; i < 300; ++i)
+        scene.AddAsteroid(40 + 0.01f * float(i), 0);
     game.UpdateSystemRoids(first);
-    for (int i = 0; i < 10; ++i) scene.AddComet(0, 30.0f + float(i), 0.5f, 0);
+    for (int i = 0; i < 10; ++i)
+        scene.AddComet(0, 30.0f + float(i), 0.5f, 0);
     scene.Settle();
     game.cyclesPerDraw = 50;
 

@@ -50,8 +50,7 @@ TEST(LabRun, MalformedScenariosGetOneClearLineAndStatusTwo) {
         {R"({"steps": [{"do": "run"}]})", "steps[0].frames"},
         {R"({"steps": [{"do": "run", "frames": 2}, {"do": "addComet", "vx": "x"}]})",
          "steps[1].vx"},
-        {R"({"steps": [{"do": "addAsteroids", "bodies": [{"x": null}]}]})",
-         "steps[0].bodies[0].x"},
+        {R"({"steps": [{"do": "addAsteroids", "bodies": [{"x": null}]}]})", "steps[0].bodies[0].x"},
     };
     for (const Case& c : cases) {
         Outcome o = RunLab(c.scenario);
@@ -90,7 +89,8 @@ TEST(LabRun, TheSameScenarioGivesTheSameBytes) {
 }
 
 TEST(LabRun, ReportsDefaultsAndLabels) {
-    nlohmann::json result = RunJson(R"({"steps": [{"do": "deltaPlus"}, {"do": "run", "frames": 1}]})");
+    nlohmann::json result =
+        RunJson(R"({"steps": [{"do": "deltaPlus"}, {"do": "run", "frames": 1}]})");
     EXPECT_EQ(result["frames"], 1);
     EXPECT_EQ(result["labels"]["deltaText"], "Delta: -0.04");
     EXPECT_EQ(result["labels"]["objCount"], "1 Objects");
@@ -118,8 +118,10 @@ struct Body {
 
 void ModelCycle(std::vector<Body>& planets, std::vector<Body>& roids, float dt) {
     const float g = 1.16e-4f;
-    for (Body& p : planets) p.dx = p.dy = 0;
-    for (Body& a : roids) a.dx = a.dy = 0;
+    for (Body& p : planets)
+        p.dx = p.dy = 0;
+    for (Body& a : roids)
+        a.dx = a.dy = 0;
     for (std::size_t m = 0; m < planets.size(); ++m) {
         for (std::size_t b = m + 1; b < planets.size(); ++b) {
             float ex = planets[m].x - planets[b].x, ey = planets[m].y - planets[b].y;
@@ -157,15 +159,20 @@ TEST(LabRun, AgreesBitForBitWithAPlainModelOfTheCycle) {
     std::vector<Body> roids = {{4.5f, 0, 0, -2.7f, 0}, {-2, -3.3f, 2.4f, -1.1f, 0}};
     nlohmann::json scenario = {{"deltaT", -0.015f}, {"cyclesPerDraw", 3}};
     for (const Body& p : planets) {
-        scenario["planets"].push_back(
-            {{"mass", p.mass}, {"x", p.x}, {"y", p.y}, {"vx", p.vx}, {"vy", p.vy}, {"scale", 0.01f}});
+        scenario["planets"].push_back({{"mass", p.mass},
+                                       {"x", p.x},
+                                       {"y", p.y},
+                                       {"vx", p.vx},
+                                       {"vy", p.vy},
+                                       {"scale", 0.01f}});
     }
     for (const Body& a : roids) {
         scenario["asteroids"].push_back({{"x", a.x}, {"y", a.y}, {"vx", a.vx}, {"vy", a.vy}});
     }
     scenario["steps"] = {{{"do", "run"}, {"frames", 100}}};
     nlohmann::json result = RunJson(scenario.dump());
-    for (int i = 0; i < 300; ++i) ModelCycle(planets, roids, -0.015f);
+    for (int i = 0; i < 300; ++i)
+        ModelCycle(planets, roids, -0.015f);
     for (std::size_t i = 0; i < planets.size(); ++i) {
         const nlohmann::json& p = result["planets"][i];
         EXPECT_EQ(p["x"].get<float>(), planets[i].x) << i;

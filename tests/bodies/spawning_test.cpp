@@ -12,12 +12,14 @@ using testing::PlayScene;
 
 float MomentumX(const GameScript& g) {
     float sum = 0;
-    for (const Planet* p : g.planets) sum += p->mass * p->vx;
+    for (const Planet* p : g.planets)
+        sum += p->mass * p->vx;
     return sum;
 }
 float MomentumY(const GameScript& g) {
     float sum = 0;
-    for (const Planet* p : g.planets) sum += p->mass * p->vy;
+    for (const Planet* p : g.planets)
+        sum += p->mass * p->vy;
     return sum;
 }
 
@@ -32,7 +34,7 @@ Planet DockRecord(const char* title, float mass, float scale, bool isStar = fals
 }
 
 class SpawningTest : public ::testing::Test {
-protected:
+  protected:
     explicit SpawningTest(const char* platform = "mobile") : scene(platform) {}
     void SetUp() override {
         scene.SetSun({.mass = 333000, .scale = 1, .isStar = true, .title = "Sun"});
@@ -66,9 +68,11 @@ TEST_F(SpawningTest, DockDropMapsThePointAndSeedsACircularOrbit) {
 
 TEST_F(SpawningTest, MomentumStaysZeroAsPlanetsAreAdded) {
     for (int i = 0; i < 6; ++i) {
-        game->AddPlanet({float(i) - 2.5f, float(i % 3) - 1, 0}, DockRecord("p", 10.0f * i + 1, 0.2f));
+        game->AddPlanet({float(i) - 2.5f, float(i % 3) - 1, 0},
+                        DockRecord("p", 10.0f * i + 1, 0.2f));
         float scaleOfMomenta = 0;
-        for (const Planet* p : game->planets) scaleOfMomenta += std::fabs(p->mass * p->vy);
+        for (const Planet* p : game->planets)
+            scaleOfMomenta += std::fabs(p->mass * p->vy);
         EXPECT_LT(std::fabs(MomentumX(*game)), 1e-6f * scaleOfMomenta + 1e-4f);
         EXPECT_LT(std::fabs(MomentumY(*game)), 1e-6f * scaleOfMomenta + 1e-4f);
     }
@@ -101,7 +105,8 @@ TEST_F(SpawningTest, BeltSizeFollowsTheMappedRadiusRoundingHalvesToEven) {
         float dropX;
         int asteroids;
     };
-    // A drop at d maps to 1.5 d: 2 -> radius 3 (30), 0.02 -> 0.3 (0), 1/6 -> 2.5 (2), 0.5 -> 7.5 (8).
+    // A drop at d maps to 1.5 d: 2 -> radius 3 (30), 0.02 -> 0.3 (0), 1/6 -> 2.5 (2), 0.5 -> 7.5
+    // (8).
     for (const Case& c : {Case{2, 30}, Case{0.02f, 0}, Case{1.0f / 6, 2}, Case{0.5f, 8}}) {
         PlayScene s;
         s.Begin();
@@ -161,7 +166,7 @@ TEST_F(SpawningTest, RandomPlanetsComeTenAtATimeWithoutCounters) {
 }
 
 class DesktopSpawningTest : public SpawningTest {
-protected:
+  protected:
     DesktopSpawningTest() : SpawningTest("pc") {}
 };
 

@@ -17,7 +17,7 @@ void ExpectNear(Vector3 actual, Vector3 expected) {
 }
 
 class SpaceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Screen::width = 1280;
         Screen::height = 720;
@@ -76,8 +76,8 @@ TEST_F(SpaceTest, CameraProjectsThePlaneOfPlayWithXRightAndYUp) {
     EXPECT_GT(right.x, 640);
     EXPECT_GT(right.y, 360);
     ExpectNear(camera->ScreenToWorldPoint({100, 600, 15}),
-               camera->ScreenToWorldPoint(camera->WorldToScreenPoint(
-                   camera->ScreenToWorldPoint({100, 600, 15}))));
+               camera->ScreenToWorldPoint(
+                   camera->WorldToScreenPoint(camera->ScreenToWorldPoint({100, 600, 15}))));
     Vector3 onPlane = camera->ScreenToWorldPoint({1280, 720, 15});
     float h = 15 * std::tan(30 * kDeg2Rad);
     ExpectNear(onPlane, {h * 1280.0f / 720.0f, h, 0});

@@ -15,7 +15,7 @@ std::vector<std::string> events;
 
 // Writes every hook it receives, prefixed with its tag, to `events`.
 class Recorder : public ComponentOf<Recorder> {
-public:
+  public:
     std::string tag;
     void Awake() override { events.push_back(tag + ".Awake"); }
     void Start() override { events.push_back(tag + ".Start"); }
@@ -25,7 +25,7 @@ public:
 };
 
 class Spawner : public ComponentOf<Spawner> {
-public:
+  public:
     Ref<SceneObject> original;
     void Update() override {
         if (Time::frameCount == 1) world().Instantiate(*original);
@@ -33,7 +33,7 @@ public:
 };
 
 class WorldTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { events.clear(); }
     Recorder* Make(const char* name, const char* tag, Transform* parent = nullptr) {
         SceneObject* object = world.CreateObject(name, parent);
@@ -56,9 +56,9 @@ TEST_F(WorldTest, FrameRunsStartsThenUpdatesInCreationOrderThenRoutinesRenderAnd
     events.clear();
     world.Destroy(&a->gameObject());
     world.Frame();
-    EXPECT_EQ(events, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update",
-                                                "routine", "a.PostRender", "b.PostRender",
-                                                "a.Destroy"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "routine",
+                                        "a.PostRender", "b.PostRender", "a.Destroy"}));
     events.clear();
     world.Frame();
     EXPECT_EQ(events, (std::vector<std::string>{"b.Update", "b.PostRender"}));

@@ -27,7 +27,8 @@ TEST(PlayStart, TheSunBecomesTheReferenceBodyAndHintsStartHidden) {
     EXPECT_FLOAT_EQ(game.camBounds.y, h);
     EXPECT_FLOAT_EQ(game.camBounds.x, h * 1280 / 720);
     bool placed = false;
-    for (const std::string& line : Log::Lines()) placed |= line == "place: (0.00, 0.00, 0.00)";
+    for (const std::string& line : Log::Lines())
+        placed |= line == "place: (0.00, 0.00, 0.00)";
     EXPECT_TRUE(placed) << "the sun's set-up logs where it was placed";
 }
 
@@ -86,7 +87,8 @@ TEST(FrameLoop, TheCameraGlidesAfterTheReferenceBodyInNineteenSteps) {
     EXPECT_EQ(game.camOffset, target) << "the view centre jumps to the target at once";
     EXPECT_EQ(holder.position(), Vector3(0)) << "the first frame of the glide keeps the place";
     EXPECT_EQ(game.orbitalPlane->transform.position(), target);
-    for (int i = 1; i < 20; ++i) scene.world->Frame();
+    for (int i = 1; i < 20; ++i)
+        scene.world->Frame();
     EXPECT_NEAR(holder.position().x, target.x * 19 / 20, 1e-4f);
     scene.world->RunFrames(5);
     EXPECT_NEAR(holder.position().x, target.x * 19 / 20, 1e-4f) << "and stops one step short";

@@ -13,7 +13,7 @@ using testing::PlayScene;
 // Play scene whose sun sits far off, massless, so that bodies near the origin meet only
 // each other.
 class IntegrationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         scene.SetSun({.x = -500, .title = "Sun"});
         scene.Begin();

@@ -27,7 +27,7 @@ struct BodySpec {
 };
 
 class PlayScene {
-public:
+  public:
     explicit PlayScene(const std::string& platform = "mobile", float frameTime = 1.0f / 60.0f)
         : backend(frameTime) {
         Globals::version = platform;
@@ -59,7 +59,8 @@ public:
         return p;
     }
     Asteroid* AddAsteroid(float x, float y, float vx = 0, float vy = 0) {
-        auto* a = world->Instantiate(*game->asteroid, &game->system->transform)->GetComponent<Asteroid>();
+        auto* a =
+            world->Instantiate(*game->asteroid, &game->system->transform)->GetComponent<Asteroid>();
         a->x = x, a->y = y, a->vx = vx, a->vy = vy;
         game->asteroids.push_back(a);
         game->numRoids += 1;
@@ -78,7 +79,8 @@ public:
     int Count(const std::string& name) const {
         int n = 0;
         for (auto* renderer : world->FindAll<MeshRenderer>()) {
-            if (renderer->gameObject().name == name && !renderer->gameObject().IsDestroyPending()) ++n;
+            if (renderer->gameObject().name == name && !renderer->gameObject().IsDestroyPending())
+                ++n;
         }
         return n;
     }

@@ -10,7 +10,7 @@ namespace {
 using testing::PlayScene;
 
 class StellarClassTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         scene.Begin();
         star = scene.AddPlanet({.x = 3, .mass = 1, .scale = 1, .isStar = true, .title = "Nova"});
@@ -91,8 +91,8 @@ TEST_F(StellarClassTest, BlackHoleSitsBetweenStarAndCameraAndGoesWithTheStar) {
     scene.world->Frame();
     BlackHole* hole = scene.world->FindAll<BlackHole>().at(0);
     Vector3 camera = scene.world->mainCamera()->transform().position();
-    Vector3 expected = star->transform().position() +
-                       0.5f * Normalized(camera - star->transform().position());
+    Vector3 expected =
+        star->transform().position() + 0.5f * Normalized(camera - star->transform().position());
     EXPECT_LT(Distance(hole->transform().position(), expected), 1e-5f);
     EXPECT_EQ(BlackHole::LerpByDistance({1, 1, 1}, {1, 1, 1}, 0.5f), Vector3(1, 1, 1));
 

@@ -61,8 +61,8 @@ long long FieldReader::Integer(const char* key, long long fallback, long long mi
     const Json& value = Get(key);
     std::string range = "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
     if (value.is_number_integer()) {
-        if (value.is_number_unsigned() && value.get<unsigned long long>() >
-                                              static_cast<unsigned long long>(max)) {
+        if (value.is_number_unsigned() &&
+            value.get<unsigned long long>() > static_cast<unsigned long long>(max)) {
             Fail(key, range.c_str());
         }
         long long n = value.get<long long>();

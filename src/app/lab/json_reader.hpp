@@ -19,7 +19,7 @@ Json ParseScript(const std::string& text);
 std::string ReadScriptSource(const std::string& path);
 
 class FieldReader {
-public:
+  public:
     FieldReader(const Json& object, std::string path);
 
     bool Has(const char* key) const { return object_.contains(key); }
@@ -34,7 +34,7 @@ public:
     std::vector<float> Numbers(const char* key, std::size_t count) const;
     std::string PathOf(const std::string& key) const;
 
-private:
+  private:
     const Json& Get(const char* key) const { return object_.at(key); }
     [[noreturn]] void Fail(const char* key, const char* expected) const;
 

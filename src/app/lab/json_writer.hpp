@@ -10,7 +10,7 @@ std::string FormatFloat(float value);
 std::string Quote(std::string_view text);
 
 class JsonWriter {
-public:
+  public:
     JsonWriter& BeginObject();
     JsonWriter& EndObject();
     JsonWriter& BeginArray();
@@ -28,7 +28,7 @@ public:
     }
     const std::string& str() const { return out_; }
 
-private:
+  private:
     void Separate();
     std::string out_;
     bool needComma_ = false;

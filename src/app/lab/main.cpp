@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/lab/json_reader.hpp"
+#include "app/lab/play_command.hpp"
 #include "app/lab/run_command.hpp"
 
 namespace {
@@ -10,6 +11,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: orrery-lab run SCENARIO    run a physics scenario (a file, or - for standard input)\n"
     "                                  and print the final state as JSON\n"
+    "       orrery-lab play SCRIPT      run a scene with scripted input (a file, or -)\n"
+    "                                  and print the resulting state as JSON\n"
     "       orrery-lab --help\n";
 
 int Run(const std::string& path) {
@@ -31,6 +34,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc == 3 && std::string(argv[1]) == "run") return Run(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "play") {
+        return orrery::lab::PlayCommand(argv[2], std::cout, std::cerr);
+    }
     std::cerr << kUsage;
     return 2;
 }

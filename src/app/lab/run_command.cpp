@@ -22,15 +22,29 @@ struct BodyValues {
     float x = 0, y = 0, z = 0, vx = 0, vy = 0;
 };
 
-struct RunFrames { int frames; };
-struct AddPlanetStep { BodyValues body; };
-struct AddBeltStep { float x, y; };
-struct AddClusterStep { float x, y; };
-struct AddAsteroidsStep { std::vector<BodyValues> bodies; };
-struct AddCometStep { BodyValues body; };
-struct DeltaStep { bool plus; };
-using Step = std::variant<RunFrames, AddPlanetStep, AddBeltStep, AddClusterStep,
-                          AddAsteroidsStep, AddCometStep, DeltaStep>;
+struct RunFrames {
+    int frames;
+};
+struct AddPlanetStep {
+    BodyValues body;
+};
+struct AddBeltStep {
+    float x, y;
+};
+struct AddClusterStep {
+    float x, y;
+};
+struct AddAsteroidsStep {
+    std::vector<BodyValues> bodies;
+};
+struct AddCometStep {
+    BodyValues body;
+};
+struct DeltaStep {
+    bool plus;
+};
+using Step = std::variant<RunFrames, AddPlanetStep, AddBeltStep, AddClusterStep, AddAsteroidsStep,
+                          AddCometStep, DeltaStep>;
 
 struct Scenario {
     SessionOptions session;
@@ -61,7 +75,8 @@ std::vector<BodyValues> ReadBodies(const FieldReader& f, const char* key, bool p
     std::vector<BodyValues> bodies;
     const Json& list = f.Objects(key);
     for (std::size_t i = 0; i < list.size(); ++i) {
-        bodies.push_back(ReadBody(FieldReader(list[i], f.PathOf(key) + "[" + std::to_string(i) + "]"), planet));
+        bodies.push_back(
+            ReadBody(FieldReader(list[i], f.PathOf(key) + "[" + std::to_string(i) + "]"), planet));
     }
     return bodies;
 }
@@ -88,7 +103,8 @@ Scenario ReadScenario(const Json& json) {
     Scenario s;
     s.session.platform = f.String("platform", Globals::version);
     if (f.Has("seed")) {
-        s.session.seed = static_cast<std::uint32_t>(f.Integer("seed", 0, -2147483648LL, 4294967295LL));
+        s.session.seed =
+            static_cast<std::uint32_t>(f.Integer("seed", 0, -2147483648LL, 4294967295LL));
     }
     s.session.frameTime = f.Float("frameTime", 1.0f / 60.0f);
     if (!(s.session.frameTime > 0)) throw ScriptError("frameTime: expected a number above 0");
@@ -141,9 +157,11 @@ void PlaceStartingBodies(GameScript& game, const Scenario& s) {
         game.planets.push_back(p);
     }
     game.numPlanets = static_cast<int>(game.planets.size());
-    for (const BodyValues& b : s.asteroids) game.asteroids.push_back(Spawn<Asteroid>(game, game.asteroid, b));
+    for (const BodyValues& b : s.asteroids)
+        game.asteroids.push_back(Spawn<Asteroid>(game, game.asteroid, b));
     game.numRoids = static_cast<int>(game.asteroids.size());
-    for (const BodyValues& b : s.comets) game.comets.push_back(Spawn<Comet>(game, game.comet, b));
+    for (const BodyValues& b : s.comets)
+        game.comets.push_back(Spawn<Comet>(game, game.comet, b));
     game.numComets = static_cast<int>(game.comets.size());
 }
 

@@ -21,7 +21,7 @@ struct SessionOptions {
 };
 
 class Session {
-public:
+  public:
     explicit Session(const SessionOptions& options);
     ~Session();
 
@@ -31,7 +31,7 @@ public:
     GameScript* game() const;
     void LoadScene(const std::string& name) { world_->LoadSceneNow(name); }
 
-private:
+  private:
     HeadlessBackend backend_;
     std::unique_ptr<World> world_;
 };
