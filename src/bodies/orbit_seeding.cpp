@@ -21,33 +21,37 @@ OrbitalVelocity CircularVelocity(float ex, float ey, float M, float magicNumber)
     return {ey / r * s, -ex / r * s};
 }
 
+// Mass, mass-weighted position and momentum of the first `count` planets, summed in order.
+struct MassSums {
+    float M = 0, Sx = 0, Sy = 0, Px = 0, Py = 0;
+};
+
+MassSums SumOver(const std::vector<Planet*>& planets, int count) {
+    MassSums sums;
+    for (int j = 0; j < count; ++j) {
+        const Planet& p = *planets[static_cast<std::size_t>(j)];
+        sums.M += p.mass;
+        sums.Sx += p.x * p.mass;
+        sums.Sy += p.y * p.mass;
+        sums.Px += p.vx * p.mass;
+        sums.Py += p.vy * p.mass;
+    }
+    return sums;
+}
+
 }  // namespace
 
 void GameScript::UpdateSystem(int i) {
-    float M = 0, Sx = 0, Sy = 0, Px = 0, Py = 0;
-    for (int j = 0; j <= numPlanets - 2; ++j) {
-        const Planet& p = *planets[static_cast<std::size_t>(j)];
-        M += p.mass;
-        Sx += p.x * p.mass;
-        Sy += p.y * p.mass;
-        Px += p.vx * p.mass;
-        Py += p.vy * p.mass;
-    }
+    MassSums old = SumOver(planets, numPlanets - 1);
     Planet& body = *planets[static_cast<std::size_t>(i)];
-    float ex = body.x - Sx / M;
-    float ey = body.y - Sy / M;
-    OrbitalVelocity orbit = CircularVelocity(ex, ey, M, magicNumber);
-    body.vx = Px / M + orbit.vx;
-    body.vy = Py / M + orbit.vy;
+    float ex = body.x - old.Sx / old.M;
+    float ey = body.y - old.Sy / old.M;
+    OrbitalVelocity orbit = CircularVelocity(ex, ey, old.M, magicNumber);
+    body.vx = old.Px / old.M + orbit.vx;
+    body.vy = old.Py / old.M + orbit.vy;
 
-    float Mt = 0, Qx = 0, Qy = 0;
-    for (int j = 0; j < numPlanets; ++j) {
-        const Planet& p = *planets[static_cast<std::size_t>(j)];
-        Mt += p.mass;
-        Qx += p.vx * p.mass;
-        Qy += p.vy * p.mass;
-    }
-    float driftX = Qx / Mt, driftY = Qy / Mt;
+    MassSums all = SumOver(planets, numPlanets);
+    float driftX = all.Px / all.M, driftY = all.Py / all.M;
     for (int j = 0; j < numPlanets; ++j) {
         Planet& p = *planets[static_cast<std::size_t>(j)];
         p.vx -= driftX;
@@ -56,16 +60,11 @@ void GameScript::UpdateSystem(int i) {
 }
 
 void GameScript::UpdateSystemRoids(int fromA) {
-    float M = 0, Sx = 0, Sy = 0;
-    for (int j = 0; j < numPlanets; ++j) {
-        const Planet& p = *planets[static_cast<std::size_t>(j)];
-        M += p.mass;
-        Sx += p.x * p.mass;
-        Sy += p.y * p.mass;
-    }
+    const MassSums c = SumOver(planets, numPlanets);
     for (std::size_t k = static_cast<std::size_t>(std::max(fromA, 0)); k < asteroids.size(); ++k) {
         Asteroid& a = *asteroids[k];
-        OrbitalVelocity orbit = CircularVelocity(a.x - Sx / M, a.y - Sy / M, M, magicNumber);
+        OrbitalVelocity orbit =
+            CircularVelocity(a.x - c.Sx / c.M, a.y - c.Sy / c.M, c.M, magicNumber);
         a.vx = orbit.vx;
         a.vy = orbit.vy;
     }

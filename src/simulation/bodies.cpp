@@ -16,12 +16,7 @@ void Asteroid::Awake() {
         gameScript = scripts->GetComponent<GameScript>();
 }
 
-void Asteroid::Place() {
-    float d = GameScript::distPerUnit;
-    transform().SetPosition({x / d, y / d, z / d});
-}
-
-void Comet::Place() {
+void MasslessBody::Place() {
     float d = GameScript::distPerUnit;
     transform().SetPosition({x / d, y / d, z / d});
 }

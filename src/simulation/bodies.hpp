@@ -77,28 +77,29 @@ class Planet : public ComponentOf<Planet> {
     void Collapse();
 };
 
-class Asteroid : public ComponentOf<Asteroid> {
+// Asteroids and comets: massless bodies that planets pull and that pull nothing. Their
+// coordinates are in simulation units, `distPerUnit` to a scene unit.
+class MasslessBody : public Component {
   public:
     float x = 0, y = 0, z = 0;
-    float cx = 0, cy = 0;
+    float cx = 0, cy = 0;  // the pull of the bodies titled "Sun" alone
     float vx = 0, vy = 0;
     float dx = 0, dy = 0;
-    Ref<GameScript> gameScript;
 
-    void Awake() override;
+    // Shown at the right spot before the next integration step moves it.
     void Start() override { Place(); }
     void Place();
 };
 
-class Comet : public ComponentOf<Comet> {
+class Asteroid : public ComponentOf<Asteroid, MasslessBody> {
   public:
-    float x = 0, y = 0, z = 0;
-    float cx = 0, cy = 0;
-    float vx = 0, vy = 0;
-    float dx = 0, dy = 0;
+    Ref<GameScript> gameScript;
 
-    void Start() override { Place(); }
-    void Place();
+    void Awake() override;
+};
+
+class Comet : public ComponentOf<Comet, MasslessBody> {
+  public:
     void UpdateTail(float strength, float angle);
 };
 

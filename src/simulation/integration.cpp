@@ -76,6 +76,31 @@ int FirstSwallowed(const Planet& planet, const std::vector<Particle*>& particles
     return -1;
 }
 
+void TurnTail(Comet& comet) {
+    float angle = std::atan2(comet.cy, comet.cx) * kRad2Deg;
+    float pull = std::sqrt(comet.cx * comet.cx + comet.cy * comet.cy);
+    float strength = std::min(std::exp(std::pow(pull, 0.25f) / 6), 10.0f);
+    comet.UpdateTail(strength, angle);
+}
+
+// Moves every particle of the list and returns the escaped one of the highest index, if any.
+// The reference body does not move here, so its position is read once.
+template <class Particle, class AfterMove>
+Particle* MoveParticles(const std::vector<Particle*>& list, const GameScript& game,
+                        AfterMove afterMove) {
+    Particle* escaped = nullptr;
+    const Vector3 reference = game.ReferencePosition();
+    for (std::size_t c = 0; c < list.size(); ++c) {
+        Particle& p = *list[c];
+        Accelerate(p, game.deltaT, game.magicNumber2);
+        Advance(p, game.deltaT);
+        p.Place();
+        afterMove(p);
+        if (GameScript::Escaped(reference, p.transform())) escaped = &p;
+    }
+    return escaped;
+}
+
 }  // namespace
 
 void GameScript::RunGame() {
@@ -153,36 +178,14 @@ void GameScript::MovePlanets() {
 }
 
 void GameScript::MoveAsteroids() {
-    Asteroid* escaped = nullptr;
-    const Vector3 reference = ReferencePosition();
-    for (std::size_t c = 0; c < asteroids.size(); ++c) {
-        Asteroid& a = *asteroids[c];
-        Accelerate(a, deltaT, magicNumber2);
-        Advance(a, deltaT);
-        a.Place();
-        if (Escaped(reference, a.transform())) escaped = &a;
-    }
-    if (escaped) {
+    if (Asteroid* escaped = MoveParticles(asteroids, *this, [](Asteroid&) {})) {
         KillAsteroid(escaped);
         numRoids -= 1;
     }
 }
 
 void GameScript::MoveComets() {
-    Comet* escaped = nullptr;
-    const Vector3 reference = ReferencePosition();
-    for (std::size_t c = 0; c < comets.size(); ++c) {
-        Comet& comet = *comets[c];
-        Accelerate(comet, deltaT, magicNumber2);
-        Advance(comet, deltaT);
-        comet.Place();
-        float angle = std::atan2(comet.cy, comet.cx) * kRad2Deg;
-        float pull = std::sqrt(comet.cx * comet.cx + comet.cy * comet.cy);
-        float strength = std::min(std::exp(std::pow(pull, 0.25f) / 6), 10.0f);
-        comet.UpdateTail(strength, angle);
-        if (Escaped(reference, comet.transform())) escaped = &comet;
-    }
-    if (escaped) {
+    if (Comet* escaped = MoveParticles(comets, *this, TurnTail)) {
         KillComet(escaped);
         numComets -= 1;
     }
