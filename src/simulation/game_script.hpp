@@ -130,6 +130,10 @@ class GameScript : public ComponentOf<GameScript> {
     void AsteroidCollision(Asteroid* roid);
     void CometCollision(Comet* comet);
     bool CheckEscape(const Transform& t) const;
+    // The escape test split in two, for a list of bodies whose moves leave the reference body
+    // where it is.
+    Vector3 ReferencePosition() const;
+    static bool Escaped(Vector3 reference, const Transform& t);
     void KillPlanet(Planet* p);
     void KillAsteroid(Asteroid* r);
     void KillComet(Comet* c);
@@ -163,10 +167,6 @@ class GameScript : public ComponentOf<GameScript> {
     PendingTap pendingTap;
 
     Vector2 MapDropPoint(float x, float y) const;
-    // The escape test against a reference position read once for a whole list of particles,
-    // which the particles' moves cannot change.
-    Vector3 ReferencePosition() const;
-    static bool Escaped(Vector3 reference, const Transform& t);
     Asteroid* SpawnAsteroid(float x, float y);
     void MovePlanets();
     void MoveAsteroids();
