@@ -1,17 +1,138 @@
 #include "bodies/drag_object.hpp"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui.hpp"
 #include "platform/world.hpp"
 #include "simulation/game_script.hpp"
+#include "simulation/globals.hpp"
 
 namespace orrery {
 
+namespace {
+constexpr float kGrowBackWait = 0.01f;  // seconds between grow-back steps
+constexpr float kBeltRadiusPerDistance = 1.5f;
+constexpr float kFirstLineAngle = 20;  // degrees from +y towards +x
+
+bool OnWebBuild() {
+    return Globals::version == "webgl";
+}
+Vector2 MouseOnScreen() {
+    return Vector2(Input::mousePosition);
+}
+}  // namespace
+
 void DragObject::Start() {
     startScale = transform().localScale.x;
-    if (SceneObject* scripts = world().Find("Scripts")) gameScript = scripts->GetComponent<GameScript>();
+    if (SceneObject* scripts = world().Find("Scripts"))
+        gameScript = scripts->GetComponent<GameScript>();
     SetStartPos();
     if (type == "belt") line = GetComponent<Line>();
 }
 
-void DragObject::SetStartPos() { startPos = transform().localPosition; }
+void DragObject::SetStartPos() {
+    startPos = transform().localPosition;
+}
+
+void DragObject::OnTouchDown(const Touch& t) {
+    touchId = t.fingerId;
+    Grab(t.position);
+}
+
+void DragObject::OnTouchMove(const Touch& t) {
+    Follow(t.position);
+}
+
+void DragObject::OnTouchUp(const Touch& t) {
+    Release(GameScript::IsPointerOverUIObject(t));
+    touchId = -1;
+}
+
+void DragObject::OnMouseDown() {
+    if (OnWebBuild()) Grab(MouseOnScreen());
+}
+
+void DragObject::OnMouseDrag() {
+    if (OnWebBuild()) Follow(MouseOnScreen());
+}
+
+void DragObject::OnMouseUp() {
+    if (OnWebBuild()) Release(UI::IsPointerOverElement(MouseOnScreen()));
+}
+
+// The item keeps its depth and its offset from the pointer for the whole drag.
+void DragObject::Grab(Vector2 screen) {
+    Camera* camera = world().mainCamera();
+    if (!camera) return;
+    Vector3 position = transform().position();
+    screenPoint = camera->WorldToScreenPoint(position);
+    offset = position - camera->ScreenToWorldPoint({screen.x, screen.y, screenPoint.z});
+    if (type == "belt" && line) {
+        line->points.assign(static_cast<std::size_t>(std::max(segments + 1, 0)), Vector3(0.0f));
+    }
+}
+
+void DragObject::Follow(Vector2 screen) {
+    Camera* camera = world().mainCamera();
+    if (!camera) return;
+    transform().SetPosition(camera->ScreenToWorldPoint({screen.x, screen.y, screenPoint.z}) +
+                            offset);
+    if (type == "belt") UpdateLine();
+}
+
+void DragObject::Release(bool overUserInterface) {
+    if (!overUserInterface) AddObject();
+    ResetObject();
+}
+
+// The circle is the ring that a release here would make.
+void DragObject::UpdateLine() {
+    if (!line || !gameScript || segments < 0) return;
+    Vector3 centre = gameScript->camOffset;
+    Vector3 here = transform().position();
+    float dx = here.x - centre.x, dy = here.y - centre.y;
+    float r = kBeltRadiusPerDistance * std::sqrt(dx * dx + dy * dy);
+    line->points.resize(static_cast<std::size_t>(segments) + 1);
+    float a = kFirstLineAngle;
+    for (Vector3& point : line->points) {
+        float radians = a * kDeg2Rad;
+        point = {centre.x + r * std::sin(radians), centre.y + r * std::cos(radians), 0};
+        a += 360.0f / static_cast<float>(segments);
+    }
+}
+
+void DragObject::AddObject() {
+    if (!gameScript) return;
+    Vector3 p = transform().position();
+    if (type == "planet") {
+        if (auto* record = GetComponent<Planet>()) gameScript->AddPlanet(p, *record);
+    } else if (type == "belt") {
+        gameScript->AddBelt(p.x, p.y);
+    } else if (type == "cluster") {
+        gameScript->AddCluster(p.x, p.y);
+    }
+}
+
+void DragObject::ResetObject() {
+    if (type == "belt" && line) line->points.clear();
+    transform().localPosition = startPos;
+    transform().localScale = Vector3(smallScale);
+    curStep = 0;
+    if (scaleSteps <= 0) {
+        // Nothing to grow through: the item is back at once.
+        transform().localScale = Vector3(startScale);
+        return;
+    }
+    scaleDelta = (startScale - smallScale) / static_cast<float>(scaleSteps);
+    world().StartRoutine(*this, [this] { return ScaleUp(); });
+}
+
+std::optional<float> DragObject::ScaleUp() {
+    if (curStep >= scaleSteps) return std::nullopt;
+    curStep += 1;
+    transform().localScale = Vector3(smallScale + scaleDelta * static_cast<float>(curStep));
+    return kGrowBackWait;
+}
 
 }  // namespace orrery

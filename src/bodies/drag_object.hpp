@@ -1,6 +1,7 @@
 #pragma once
 // A dock item: dragged out of the dock and released over the play area, it asks the
-// controller for a body of its kind.
+// controller for a body of its kind, then jumps back to its place and grows back.
+#include <optional>
 #include <string>
 
 #include "platform/input.hpp"
@@ -12,7 +13,7 @@ namespace orrery {
 class GameScript;
 
 class DragObject : public ComponentOf<DragObject> {
-public:
+  public:
     std::string type = "planet";
     Vector3 startPos{0.0f};
     float startScale = 1;
@@ -29,6 +30,25 @@ public:
 
     void Start() override;
     void SetStartPos();
+
+    void OnTouchDown(const Touch& t);
+    void OnTouchMove(const Touch& t);
+    void OnTouchUp(const Touch& t);
+    // The mouse drives the items on the web build only; elsewhere touches do.
+    void OnMouseDown() override;
+    void OnMouseDrag() override;
+    void OnMouseUp() override;
+
+    void UpdateLine();
+    void AddObject();
+    void ResetObject();
+    // One step of the grow-back: the seconds until the next, or none when it is done.
+    std::optional<float> ScaleUp();
+
+  private:
+    void Grab(Vector2 screen);
+    void Follow(Vector2 screen);
+    void Release(bool overUserInterface);
 };
 
 }  // namespace orrery

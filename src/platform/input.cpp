@@ -1,5 +1,6 @@
 #include "platform/input.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace orrery {
@@ -47,6 +48,31 @@ void Input::BeginFrame() {
     keysDown_.clear();
     mouseMotion = Vector2(0.0f);
     mouseScroll = 0;
+}
+
+const Touch* Input::FindTouch(int fingerId) {
+    for (const Touch& t : touches) {
+        if (t.fingerId == fingerId) return &t;
+    }
+    return nullptr;
+}
+
+void Input::FeedTouch(int fingerId, TouchPhase phase, Vector2 position) {
+    if (fingerId < 0 || fingerId >= kMaxFingers) return;
+    auto held = std::find_if(touches.begin(), touches.end(),
+                             [fingerId](const Touch& t) { return t.fingerId == fingerId; });
+    if (phase == TouchPhase::Began) {
+        // A finger that comes down again is a new touch; the old one is forgotten.
+        if (held != touches.end()) touches.erase(held);
+        touches.push_back({fingerId, TouchPhase::Began, position, Vector2(0.0f)});
+        return;
+    }
+    if (held == touches.end()) return;
+    held->deltaPosition += position - held->position;
+    held->position = position;
+    bool keepsFirstPhase = held->phase == TouchPhase::Began &&
+                           (phase == TouchPhase::Moved || phase == TouchPhase::Stationary);
+    if (!keepsFirstPhase) held->phase = phase;
 }
 
 void Input::Reset() {

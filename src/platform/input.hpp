@@ -48,11 +48,21 @@ public:
     static bool GetMouseButtonDown(int button) { return Held(button, down_); }
     static bool GetMouseButtonUp(int button) { return Held(button, up_); }
 
+    // The touch of that finger, or none.
+    static const Touch* FindTouch(int fingerId);
+
     static bool GetKey(Key key) { return keysHeld_.count(key) > 0; }
     static bool GetKeyDown(Key key) { return keysDown_.count(key) > 0; }
 
+    // Finger ids are small numbers below this bound, so that they can index tables.
+    static inline constexpr int kMaxFingers = 32;
+
     // For backends: forget what happened in the last frame but keep what is held.
     static void BeginFrame();
+    // News of one finger for the coming frame. A touch that began in this frame stays in its
+    // first phase when it also moves; its movement is measured from where the finger was. News
+    // of a finger that is not down, or of an id out of range, is dropped.
+    static void FeedTouch(int fingerId, TouchPhase phase, Vector2 position);
     static void Reset();
     static void PressMouse(int button);
     static void ReleaseMouse(int button);

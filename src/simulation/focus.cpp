@@ -81,10 +81,12 @@ Planet* GameScript::BodyAt(Vector2 screenPosition) const {
     Ray ray = camera->ScreenPointToRay(Vector3(screenPosition, 0));
     Planet* nearest = nullptr;
     float best = 0;
-    for (const RaycastHit& hit : Physics::RaycastAll(ray, Physics::kInfinity, QueryTriggers::Only)) {
+    for (const RaycastHit& hit :
+         Physics::RaycastAll(ray, Physics::kInfinity, QueryTriggers::Only)) {
         auto* body = hit.collider->gameObject().GetComponent<Planet>();
         if (!body || std::find(planets.begin(), planets.end(), body) == planets.end()) continue;
-        float miss = DistanceFromRay(ray, hit.collider->transform().TransformPoint(hit.collider->center));
+        float miss =
+            DistanceFromRay(ray, hit.collider->transform().TransformPoint(hit.collider->center));
         if (!nearest || miss < best) {
             nearest = body;
             best = miss;

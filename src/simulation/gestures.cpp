@@ -24,7 +24,9 @@ bool HitsOrbitalPlane(const GameScript& game, const RaycastHit& hit) {
     return hit.body == game.orbitalPlane->GetComponent<PhysicsBody>();
 }
 
-Vector3 ScreenPoint(const Touch& touch) { return Vector3(touch.position, 0); }
+Vector3 ScreenPoint(const Touch& touch) {
+    return Vector3(touch.position, 0);
+}
 
 void KeepLast(std::vector<Vector3>& points) {
     if (points.size() > kStrokeLength) points.erase(points.begin());
@@ -118,11 +120,19 @@ void GameScript::HandleTouches() {
     for (int i = 0; i < Input::touchCount(); ++i) {
         const Touch touch = Input::GetTouch(i);
         switch (touch.phase) {
-            case TouchPhase::Began: TouchBegan(*this, touch); break;
-            case TouchPhase::Moved: TouchMoved(*this, touch); break;
-            case TouchPhase::Ended: TouchEnded(*this, touch); break;
+            case TouchPhase::Began:
+                TouchBegan(*this, touch);
+                break;
+            case TouchPhase::Moved:
+                TouchMoved(*this, touch);
+                break;
+            case TouchPhase::Ended:
+                TouchEnded(*this, touch);
+                break;
             case TouchPhase::Stationary:
-            case TouchPhase::Canceled: TouchRested(*this, touch); break;
+            case TouchPhase::Canceled:
+                TouchRested(*this, touch);
+                break;
         }
     }
 }
