@@ -340,12 +340,23 @@ void World::FlushDestroyed() {
     std::erase_if(objects_, [](const auto& object) { return object->destroyPending_; });
 }
 
+namespace {
+bool IsMainCamera(const Camera& camera) {
+    const SceneObject& object = camera.gameObject();
+    return camera.enabled && !object.IsDestroyPending() && object.tag == "MainCamera" &&
+           object.activeInHierarchy();
+}
+}  // namespace
+
 Camera* World::mainCamera() const {
+    if (Camera* cached = mainCamera_.get(); cached && IsMainCamera(*cached)) return cached;
+    mainCamera_ = Ref<Camera>();
     for (Component* component : components_) {
         auto* camera = dynamic_cast<Camera*>(component);
-        if (!camera || !camera->enabled || camera->destroyPending_) continue;
-        const SceneObject& object = camera->gameObject();
-        if (object.tag == "MainCamera" && object.activeInHierarchy()) return camera;
+        if (camera && IsMainCamera(*camera)) {
+            mainCamera_ = camera;
+            return camera;
+        }
     }
     return nullptr;
 }

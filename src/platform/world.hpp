@@ -119,6 +119,7 @@ class World {
     bool building_ = false;
     double clock_ = 0;
     Ref<SceneObject> mouseTarget_;
+    mutable Ref<Camera> mainCamera_;  // the last one found, checked again on every use
     World* previous_;
 };
 
