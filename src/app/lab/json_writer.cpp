@@ -96,6 +96,12 @@ JsonWriter& JsonWriter::Value(int value) {
     return *this;
 }
 
+JsonWriter& JsonWriter::Value(std::int64_t value) {
+    Separate();
+    out_ += std::to_string(value);
+    return *this;
+}
+
 JsonWriter& JsonWriter::Value(bool value) {
     Separate();
     out_ += value ? "true" : "false";

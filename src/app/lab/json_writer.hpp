@@ -1,6 +1,7 @@
 #pragma once
 // A small JSON writer that keeps keys in the order written and prints every float in the
 // shortest decimal form that reads back to the same single-precision value.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,7 @@ class JsonWriter {
     JsonWriter& Key(std::string_view key);
     JsonWriter& Value(float value);
     JsonWriter& Value(int value);
+    JsonWriter& Value(std::int64_t value);
     JsonWriter& Value(bool value);
     JsonWriter& Value(std::string_view value);
     JsonWriter& Value(const char* value) { return Value(std::string_view(value)); }

@@ -1,10 +1,15 @@
 // orrery-lab: the game's headless tool.
+#include <algorithm>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/lab/json_reader.hpp"
+#include "app/lab/lab_folders.hpp"
 #include "app/lab/play_command.hpp"
 #include "app/lab/run_command.hpp"
+#include "app/lab/settings_command.hpp"
+#include "app/lab/stats_command.hpp"
 
 namespace {
 
@@ -13,7 +18,13 @@ constexpr const char* kUsage =
     "                                  and print the final state as JSON\n"
     "       orrery-lab play SCRIPT      run a scene with scripted input (a file, or -)\n"
     "                                  and print the resulting state as JSON\n"
-    "       orrery-lab --help\n";
+    "       orrery-lab stats [--json] [--db PATH]\n"
+    "                                  print the play statistics database\n"
+    "       orrery-lab settings [--file PATH]\n"
+    "                                  print the values of a settings file\n"
+    "       orrery-lab --help\n"
+    "Every command takes --data-dir DIR: the game's folders under DIR. Without it stats and\n"
+    "settings read the player's own files, and run and play write to a scratch folder.\n";
 
 int Run(const std::string& path) {
     std::string text;
@@ -29,6 +40,12 @@ int Run(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    orrery::lab::LabFolders folders(argc, argv);
+    if (!folders.error().empty()) {
+        std::cerr << "orrery-lab: " << folders.error() << '\n' << kUsage;
+        return 2;
+    }
+    std::vector<std::string> rest(argv + std::min(argc, 2), argv + argc);
     if (argc == 2 && std::string(argv[1]) == "--help") {
         std::cout << kUsage;
         return 0;
@@ -36,6 +53,12 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "run") return Run(argv[2]);
     if (argc == 3 && std::string(argv[1]) == "play") {
         return orrery::lab::PlayCommand(argv[2], std::cout, std::cerr);
+    }
+    if (argc >= 2 && std::string(argv[1]) == "stats") {
+        return orrery::lab::StatsCommand(rest, std::cout, std::cerr);
+    }
+    if (argc >= 2 && std::string(argv[1]) == "settings") {
+        return orrery::lab::SettingsCommand(rest, std::cout, std::cerr);
     }
     std::cerr << kUsage;
     return 2;

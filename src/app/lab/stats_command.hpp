@@ -1,0 +1,23 @@
+#pragma once
+// `orrery-lab stats`: the statistics database for whoever runs a kiosk, as a readable table
+// or as JSON. It only reads.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "frontend/statistics_reader.hpp"
+
+namespace orrery::lab {
+
+// args are the words after "stats": [--json] [--db PATH]. Returns 0 with the report on out,
+// or 2 with one line on err.
+int StatsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// "2026-12-23 01:15:33", the UTC time of whole seconds since 1970; "-" for none.
+std::string FormatUtc(const StatValue& seconds);
+
+class JsonWriter;
+// Both tables, row by row, under "sessions" and "games".
+void WriteStatisticsRows(JsonWriter& json, const Statistics& stats);
+
+}  // namespace orrery::lab

@@ -1,0 +1,73 @@
+#include "frontend/statistics_reader.hpp"
+
+#include <sqlite3.h>
+
+#include <functional>
+
+#include "platform/files.hpp"
+
+namespace orrery {
+
+namespace {
+
+class ReadOnlyDatabase {
+  public:
+    explicit ReadOnlyDatabase(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            error_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        }
+    }
+    ReadOnlyDatabase(const ReadOnlyDatabase&) = delete;
+    ~ReadOnlyDatabase() { sqlite3_close(db_); }
+
+    const std::string& error() const { return error_; }
+
+    // Calls row for every result row; false, with error set, when the query fails.
+    bool Query(const char* sql, const std::function<void(sqlite3_stmt*)>& row) {
+        if (!error_.empty()) return false;
+        sqlite3_stmt* statement = nullptr;
+        int status = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
+        while (status == SQLITE_OK || status == SQLITE_ROW) {
+            status = sqlite3_step(statement);
+            if (status == SQLITE_ROW) row(statement);
+        }
+        if (status != SQLITE_DONE) error_ = sqlite3_errmsg(db_);
+        sqlite3_finalize(statement);
+        return error_.empty();
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+    std::string error_;
+};
+
+StatValue Column(sqlite3_stmt* statement, int index) {
+    if (sqlite3_column_type(statement, index) == SQLITE_NULL) return std::nullopt;
+    return sqlite3_column_int64(statement, index);
+}
+
+}  // namespace
+
+StatisticsRead ReadStatistics(const std::string& path) {
+    if (!Files::Exists(path)) return {std::nullopt, "no statistics database at " + path};
+    if (Files::IsFolder(path)) return {std::nullopt, path + " is a folder"};
+    ReadOnlyDatabase db(path);
+    Statistics stats;
+    bool read =
+        db.Query("SELECT id, timein, timeout, games FROM _session ORDER BY id",
+                 [&](sqlite3_stmt* s) {
+                     stats.sessions.push_back(
+                         {sqlite3_column_int64(s, 0), Column(s, 1), Column(s, 2), Column(s, 3)});
+                 }) &&
+        db.Query(
+            "SELECT id, session_id, time, stars_added, objects_added, comets_added, "
+            "black_holes FROM game ORDER BY id",
+            [&](sqlite3_stmt* s) {
+                stats.games.push_back({sqlite3_column_int64(s, 0), Column(s, 1), Column(s, 2),
+                                       Column(s, 3), Column(s, 4), Column(s, 5), Column(s, 6)});
+            });
+    if (!read) return {std::nullopt, path + " is not a statistics database: " + db.error()};
+    return {stats, ""};
+}
+
+}  // namespace orrery
