@@ -89,20 +89,6 @@ bool Intro::CallControl(std::string_view action) {
     return true;
 }
 
-void StartButtonScript::Update() {
-    bool pressed = Input::GetMouseButtonDown(0);
-    Vector2 at(Input::mousePosition);
-    for (const Touch& touch : Input::touches) {
-        if (touch.phase == TouchPhase::Began && !pressed) {
-            pressed = true;
-            at = touch.position;
-        }
-    }
-    if (!pressed) return;
-    std::vector<UIElement*> hits = UI::RaycastAll(at);
-    if (!hits.empty() && &hits.front()->gameObject() == &gameObject()) OnPointerDown();
-}
-
 void StartButtonScript::OnPointerDown() {
     if (introScript) introScript->ToggleFS();
 }

@@ -42,12 +42,11 @@ class Intro : public ComponentOf<Intro> {
 };
 
 // Switches full screen from inside the pointer press itself, which is when a browser allows a
-// page to take the whole screen.
+// page to take the whole screen. The scene binds its control's press to OnPointerDown.
 class StartButtonScript : public ComponentOf<StartButtonScript> {
   public:
     Ref<Intro> introScript;
 
-    void Update() override;
     void OnPointerDown();
 };
 

@@ -15,8 +15,10 @@ void BuildCreditsScene(World& world) {
                  &content->transform);
     MakeMenuText(world, "Physics Text", Anchor::Center, {0, -30},
                  "Every planet pulls every body; masses in Earth masses", 24, &content->transform);
-    MakeMenuButton(world, "Back Button", "Back", {0, -140}, "Back", "", &content->transform);
-    world.CreateObject("Credits")->AddComponent<Credits>();
+    auto* credits = world.CreateObject("Credits")->AddComponent<Credits>();
+    BindControl(
+        *MakeMenuButton(world, "Back Button", "Back", {0, -140}, "Back", "", &content->transform),
+        *credits);
 }
 
 }  // namespace orrery

@@ -18,9 +18,15 @@ void MakeFullScreenControl(World& world, Intro& intro, const IntroControls& cont
     Button* fs = MakeMenuButton(world, "Full Screen Button", action, {0, -150}, "Full screen",
                                 kGoFullScreenSprite, &content);
     intro.fsBtn = fs;
-    if (controls.fullScreenOnPress) {
-        fs->gameObject().AddComponent<StartButtonScript>()->introScript = &intro;
+    if (!controls.fullScreenOnPress) {
+        BindControl(*fs, intro);
+        return;
     }
+    auto* onPress = fs->gameObject().AddComponent<StartButtonScript>();
+    onPress->introScript = &intro;
+    fs->onClick = [script = Ref<StartButtonScript>(onPress)] {
+        if (script) script->OnPointerDown();
+    };
 }
 
 }  // namespace
@@ -39,10 +45,15 @@ void BuildIntroMenu(World& world, const IntroControls& controls) {
     Transform& parent = content->transform;
     MakeMenuText(world, "Title", Anchor::Top, {0, -100}, "Orrery", 64, &parent);
     MakeMenuText(world, "Subtitle", Anchor::Top, {0, -160}, "A gravity sandbox", 28, &parent);
-    MakeMenuButton(world, "Start Button", "StartGame", {0, 60}, "Start", "", &parent);
-    MakeMenuButton(world, "Credits Button", "ShowCredits", {0, 0}, "Credits", "", &parent);
-    intro->volumeBtn = MakeMenuButton(world, "Volume Button", "ToggleVolume", {0, -60}, "Sound",
-                                      kVolumeOnSprite, &parent);
+    BindControl(*MakeMenuButton(world, "Start Button", "StartGame", {0, 60}, "Start", "", &parent),
+                *intro);
+    BindControl(
+        *MakeMenuButton(world, "Credits Button", "ShowCredits", {0, 0}, "Credits", "", &parent),
+        *intro);
+    Button* volume = MakeMenuButton(world, "Volume Button", "ToggleVolume", {0, -60}, "Sound",
+                                    kVolumeOnSprite, &parent);
+    BindControl(*volume, *intro);
+    intro->volumeBtn = volume;
     if (controls.fullScreen) MakeFullScreenControl(world, *intro, controls, parent);
     if (controls.close) {
         Button* close =

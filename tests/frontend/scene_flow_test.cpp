@@ -1,0 +1,474 @@
+// The scene flow as scripted runs of the real scenes on the headless backend: from the loader
+// through attract, menu, play, credits and back on each platform, the idle return, the menu's
+// start steps and controls, and statistics that fail without stopping anything.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "frontend/db.hpp"
+#include "frontend/intro.hpp"
+#include "frontend/load_script.hpp"
+#include "frontend/scene_flow.hpp"
+#include "frontend/settings_file.hpp"
+#include "frontend/statistics_reader.hpp"
+#include "platform/application.hpp"
+#include "platform/clock.hpp"
+#include "platform/headless/headless_backend.hpp"
+#include "platform/input.hpp"
+#include "platform/log.hpp"
+#include "platform/random.hpp"
+#include "platform/screen.hpp"
+#include "platform/time.hpp"
+#include "platform/world.hpp"
+#include "scenes/scenes.hpp"
+#include "simulation/game_script.hpp"
+#include "simulation/globals.hpp"
+#include "support/temp_folder.hpp"
+
+namespace orrery {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class SceneFlow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Globals::mobile = "android";
+        Globals::volumeOn = true;
+        GameScript::placeTutorialDone = GameScript::camTutorialDone = false;
+        DB::needsSession = true;
+        Screen::width = 1280;
+        Screen::height = 720;
+        Screen::fullScreen = false;
+        Application::quitRequested = false;
+        Clock::utcSource = [] { return 1700000000.0 + Time::time; };
+        Random::InitState(3);
+        Log::Clear();
+    }
+    void TearDown() override {
+        world.reset();
+        Clock::utcSource = nullptr;
+        DB::needsSession = true;
+        Globals::mobile = "android";
+        Globals::volumeOn = true;
+        Screen::fullScreen = false;
+        Application::quitRequested = false;
+    }
+
+    void Launch(const std::string& platform, std::string first = "") {
+        Globals::version = platform;
+        world = std::make_unique<World>(backend);
+        RegisterScenes(*world);
+        backend.feedInput = [this](int) {
+            std::vector<std::function<void()>> now;
+            now.swap(input);
+            for (auto& action : now)
+                action();
+        };
+        world->LoadSceneNow(first.empty() ? FirstSceneFor(platform) : first);
+    }
+    // Input of the coming frame, then the frame.
+    void Frame(std::function<void()> action = nullptr) {
+        if (action) input.push_back(std::move(action));
+        world->Frame();
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            Frame();
+    }
+    std::string Scene() const { return world->activeScene(); }
+
+    // A press of the mouse on the named control, and its release in the next frame.
+    void Click(const std::string& control) {
+        SceneObject* object = world->Find(control);
+        ASSERT_TRUE(object) << control << " in " << Scene();
+        ScreenRect r = object->GetComponent<Button>()->Rect();
+        Vector2 at(r.x + r.width / 2, r.y + r.height / 2);
+        Frame([at] {
+            Input::MoveMouse(at);
+            Input::PressMouse(0);
+        });
+        Frame([] { Input::ReleaseMouse(0); });
+    }
+    void ClickAnywhere() {
+        Frame([] { Input::PressMouse(0); });
+        Frame([] { Input::ReleaseMouse(0); });
+    }
+    void Escape() {
+        Frame([] { Input::PressKey(Key::Escape); });
+        Frame([] { Input::ReleaseKey(Key::Escape); });
+    }
+    Intro* Menu() const {
+        SceneObject* menu = world->Find("Menu");
+        return menu ? menu->GetComponent<Intro>() : nullptr;
+    }
+    GameScript* Game() const {
+        SceneObject* scripts = world->Find("Scripts");
+        return scripts ? scripts->GetComponent<GameScript>() : nullptr;
+    }
+    LoadScript* Idle() const {
+        SceneObject* persistent = world->Find("Persistent");
+        return persistent ? persistent->GetComponent<LoadScript>() : nullptr;
+    }
+    Statistics Rows() const {
+        StatisticsRead read = ReadStatistics(DB::FilePath());
+        EXPECT_TRUE(read.statistics) << read.error;
+        return read.statistics.value_or(Statistics{});
+    }
+    // The loader, attract mode, and a release that opens the menu.
+    void ToMenu(const std::string& platform) {
+        Launch(platform);
+        Frame();
+        ASSERT_EQ(Scene(), "attract");
+        ClickAnywhere();
+        ASSERT_EQ(Scene(), "intro");
+    }
+
+    testing::TempDataDir folder;
+    HeadlessBackend backend{kFrame};
+    std::unique_ptr<World> world;
+    std::vector<std::function<void()>> input;
+};
+
+TEST_F(SceneFlow, TheDesktopRunGoesThroughEveryScene) {
+    Launch("pc");
+    EXPECT_EQ(Scene(), "loader");
+    Frame();
+    EXPECT_EQ(Scene(), "attract");
+    ASSERT_TRUE(Idle());
+    EXPECT_TRUE(world->Find("Persistent")->GetComponent<DB>()->IsOpen());
+    Frame([] { Input::PressMouse(0); });
+    EXPECT_EQ(Scene(), "attract") << "a press alone stays";
+    Frame([] { Input::ReleaseMouse(0); });
+    EXPECT_EQ(Scene(), "intro");
+
+    Click("Start Button");
+    EXPECT_EQ(Scene(), "main");
+    EXPECT_EQ(Game()->loadScript.get(), Idle()) << "play finds the loader's idle timer";
+    Escape();
+    EXPECT_EQ(Scene(), "intro");
+    Click("Credits Button");
+    EXPECT_EQ(Scene(), "credits");
+    Escape();
+    EXPECT_EQ(Scene(), "intro");
+    Click("Credits Button");
+    Click("Back Button");
+    EXPECT_EQ(Scene(), "intro");
+    EXPECT_FALSE(Application::quitRequested);
+    Escape();
+    EXPECT_TRUE(Application::quitRequested) << "Escape quits from the menu";
+    EXPECT_TRUE(Idle()) << "Persistent lives through every scene";
+}
+
+TEST_F(SceneFlow, EachPlatformMovesBetweenItsOwnScenes) {
+    struct Case {
+        const char* platform;
+        const char* first;  // after the first frame
+        const char* intro;
+        const char* main;
+        bool persistent;
+    };
+    const Case cases[] = {
+        {"pc", "attract", "intro", "main", true},
+        {"mobile", "attract", "intro mobile", "main mobile", true},
+        {"webgl", "intro web", "intro web", "main web", false},
+        {"kiosk", "attract", "intro", "main", true},
+    };
+    for (const Case& c : cases) {
+        Launch(c.platform);
+        Frame();
+        ASSERT_EQ(Scene(), c.first) << c.platform;
+        // The only way out of attract mode is "intro", whatever the platform.
+        if (Scene() == "attract") ClickAnywhere();
+        EXPECT_EQ(Scene(), Scene() == "intro web" ? "intro web" : "intro") << c.platform;
+        Click("Start Button");
+        EXPECT_EQ(Scene(), c.main) << c.platform;
+        Escape();
+        EXPECT_EQ(Scene(), c.intro) << c.platform;
+        Click("Credits Button");
+        EXPECT_EQ(Scene(), "credits") << c.platform;
+        Click("Back Button");
+        EXPECT_EQ(Scene(), c.intro) << c.platform;
+        EXPECT_EQ(Idle() != nullptr, c.persistent) << c.platform;
+        world.reset();
+    }
+    EXPECT_EQ(Rows().sessions.size(), 1u) << "only the desktop build records statistics";
+    EXPECT_EQ(Rows().games.size(), 1u);
+}
+
+TEST_F(SceneFlow, TheWebBuildKeepsNoStatistics) {
+    Launch("webgl");
+    Frame();
+    Click("Start Button");
+    EXPECT_EQ(Scene(), "main web");
+    EXPECT_FALSE(std::filesystem::exists(DB::FilePath()));
+}
+
+TEST_F(SceneFlow, StartsInOneSessionAndAfterAnIdleReturnANewOne) {
+    ToMenu("pc");
+    Click("Start Button");
+    Escape();
+    Click("Start Button");
+    Statistics rows = Rows();
+    ASSERT_EQ(rows.sessions.size(), 1u);
+    EXPECT_EQ(rows.sessions[0].games, 2);
+    ASSERT_EQ(rows.games.size(), 2u);
+    EXPECT_EQ(rows.games[1].sessionId, 1);
+
+    Idle()->curTime = static_cast<float>(Idle()->toLength) - kFrame / 2;
+    Frame();
+    EXPECT_EQ(Scene(), "attract");
+    EXPECT_TRUE(DB::needsSession);
+    ClickAnywhere();
+    Click("Start Button");
+    rows = Rows();
+    ASSERT_EQ(rows.sessions.size(), 2u);
+    EXPECT_EQ(rows.sessions[1].games, 1);
+    EXPECT_EQ(rows.games.back().sessionId, 2);
+}
+
+TEST_F(SceneFlow, PlayReturnsToAttractAfter180SecondsWithACountdown) {
+    ToMenu("pc");
+    Click("Start Button");
+    ASSERT_EQ(Scene(), "main");
+    GameScript* game = Game();
+    // The count restarted with the press on Start and has run for the frame of its release.
+    float counted = kFrame + kFrame;
+    ASSERT_EQ(Idle()->curTime, counted);
+    int framesLeft = 0;
+    for (float t = counted; t < 180.0f; t += kFrame)
+        ++framesLeft;
+
+    std::vector<std::string> texts;
+    for (int i = 1; i < framesLeft; ++i) {
+        Frame();
+        float r = 180.0f - Idle()->curTime;
+        EXPECT_EQ(game->resetWarn->activeSelf(), r < 10) << r;
+        if (r < 10 && (texts.empty() || texts.back() != game->resetText->text)) {
+            texts.push_back(game->resetText->text);
+        }
+    }
+    ASSERT_EQ(Scene(), "main") << "one frame before the time is reached";
+    EXPECT_EQ(texts.size(), 10u);
+    EXPECT_EQ(texts.front(), "The simulation will reset in 10 seconds,\ntap anywhere to cancel");
+    EXPECT_EQ(texts[8], "The simulation will reset in 2 seconds,\ntap anywhere to cancel");
+    EXPECT_EQ(texts.back(), "The simulation will reset in 1 second,\ntap anywhere to cancel");
+    Frame();
+    EXPECT_EQ(Scene(), "attract");
+    EXPECT_EQ(Idle()->curTime, 0);
+    EXPECT_TRUE(DB::needsSession);
+}
+
+TEST_F(SceneFlow, ATouchCancelsTheCountdown) {
+    ToMenu("pc");
+    Click("Start Button");
+    Idle()->curTime = 175;
+    Frame();
+    EXPECT_TRUE(Game()->resetWarn->activeSelf());
+    Frame([] { Input::FeedTouch(0, TouchPhase::Began, {400, 300}); });
+    EXPECT_FALSE(Game()->resetWarn->activeSelf());
+    EXPECT_EQ(Idle()->curTime, kFrame);
+}
+
+TEST_F(SceneFlow, TouchesHeldResetTheCountButAHeldButtonDoesNot) {
+    ToMenu("pc");
+    Frame([] { Input::FeedTouch(0, TouchPhase::Began, {10, 10}); });
+    Frames(30);
+    EXPECT_EQ(Idle()->curTime, kFrame) << "a finger on the screen holds the count at one frame";
+    Frame([] { Input::FeedTouch(0, TouchPhase::Ended, {10, 10}); });
+    Frame([] { Input::PressMouse(0); });
+    float afterPress = Idle()->curTime;
+    Frames(30);
+    EXPECT_GT(Idle()->curTime, afterPress + 29 * kFrame);
+}
+
+TEST_F(SceneFlow, InAttractModeTheCountOnlyRestarts) {
+    Launch("pc");
+    Frame();
+    Idle()->toLength = 1;
+    int frames = 0;
+    for (float t = 0; t < 1.0f; t += kFrame)
+        ++frames;
+    Idle()->curTime = 0;
+    DB::needsSession = false;
+    Frames(frames);
+    EXPECT_EQ(Scene(), "attract");
+    EXPECT_EQ(Idle()->curTime, 0);
+    EXPECT_FALSE(DB::needsSession);
+}
+
+TEST_F(SceneFlow, TheMobileMenuReadsTheSettingsAndTheOthersDoNot) {
+    testing::WriteBytes(SettingsFilePath(), EncodeSave({false, true, true}));
+    Launch("pc", "intro");
+    Frame();
+    EXPECT_TRUE(Globals::volumeOn);
+    EXPECT_EQ(Menu()->volumeBtn->GetComponent<Image>()->sprite, "volume-on");
+
+    Launch("mobile", "intro mobile");
+    Frame();
+    EXPECT_FALSE(Globals::volumeOn);
+    EXPECT_TRUE(GameScript::placeTutorialDone);
+    EXPECT_TRUE(GameScript::camTutorialDone);
+    EXPECT_EQ(Menu()->volumeBtn->GetComponent<Image>()->sprite, "volume-off");
+}
+
+TEST_F(SceneFlow, AnUnreadableSettingsFileLeavesTheMenuWorking) {
+    testing::WriteText(SettingsFilePath(), "damaged");
+    Launch("mobile", "intro mobile");
+    Frame();
+    EXPECT_TRUE(Globals::volumeOn);
+    Click("Start Button");
+    EXPECT_EQ(Scene(), "main mobile");
+}
+
+TEST_F(SceneFlow, TheWebMenuShowsItsSpritesAndSwitchesFullScreenOnThePress) {
+    Screen::fullScreen = true;
+    Globals::volumeOn = false;
+    Launch("webgl");
+    Frame();
+    Image* fs = Menu()->fsBtn->GetComponent<Image>();
+    EXPECT_EQ(fs->sprite, "fullscreen-exit");
+    EXPECT_EQ(Menu()->volumeBtn->GetComponent<Image>()->sprite, "volume-off");
+    SceneObject* control = world->Find("Full Screen Button");
+    ScreenRect r = control->GetComponent<Button>()->Rect();
+    Frame([&] {
+        Input::MoveMouse({r.x + 1, r.y + 1});
+        Input::PressMouse(0);
+    });
+    EXPECT_FALSE(Screen::fullScreen) << "switched on the press, before any release";
+    EXPECT_EQ(fs->sprite, "fullscreen-enter");
+    Frame([] { Input::ReleaseMouse(0); });
+    EXPECT_FALSE(Screen::fullScreen);
+    Menu()->ToggleFS();
+    EXPECT_TRUE(Screen::fullScreen) << "the menu's operation flips the same state";
+}
+
+TEST_F(SceneFlow, TheDesktopMenuSetsNoSpriteUntilAToggle) {
+    Screen::fullScreen = true;
+    Launch("pc", "intro");
+    Frame();
+    Image* fs = Menu()->fsBtn->GetComponent<Image>();
+    EXPECT_EQ(fs->sprite, "fullscreen-enter") << "the scene's own image stands";
+    EXPECT_TRUE(Menu()->fullScreenShown());
+    Click("Full Screen Button");
+    EXPECT_FALSE(Screen::fullScreen);
+    EXPECT_EQ(fs->sprite, "fullscreen-enter");
+    Click("Full Screen Button");
+    EXPECT_TRUE(Screen::fullScreen);
+    EXPECT_EQ(fs->sprite, "fullscreen-exit");
+}
+
+TEST_F(SceneFlow, TheVolumeButtonFlipsTheSoundAndSavesAllThreeValues) {
+    GameScript::camTutorialDone = true;
+    Launch("pc", "intro");
+    Frame();
+    Click("Volume Button");
+    EXPECT_FALSE(Globals::volumeOn);
+    EXPECT_EQ(Menu()->volumeBtn->GetComponent<Image>()->sprite, "volume-off");
+    DecodedSave saved = ReadSettingsFile(SettingsFilePath());
+    ASSERT_TRUE(saved.save) << saved.error;
+    EXPECT_FALSE(saved.save->volumeOn);
+    EXPECT_FALSE(saved.save->placeTutorialDone);
+    EXPECT_TRUE(saved.save->camTutorialDone);
+    Click("Volume Button");
+    EXPECT_TRUE(Globals::volumeOn);
+    EXPECT_TRUE(ReadSettingsFile(SettingsFilePath()).save->volumeOn);
+}
+
+TEST_F(SceneFlow, TheCloseButtonIsHiddenOnlyOnIosInTheMobileBuild) {
+    struct Case {
+        const char* platform;
+        const char* scene;
+        const char* system;
+        bool shown;
+    };
+    for (const Case& c :
+         {Case{"mobile", "intro mobile", "ios", false},
+          Case{"mobile", "intro mobile", "android", true}, Case{"pc", "intro", "ios", true},
+          Case{"mobile", "intro", "ios", false}}) {
+        Globals::mobile = c.system;
+        Launch(c.platform, c.scene);
+        Frame();
+        EXPECT_EQ(Menu()->closeBtn->activeSelf(), c.shown) << c.platform << " " << c.scene;
+    }
+}
+
+TEST_F(SceneFlow, StartingAGameHidesTheMenuAndShowsLoading) {
+    Launch("mobile", "intro mobile");
+    Frame();
+    Intro* menu = Menu();
+    EXPECT_FALSE(menu->loading->activeSelf());
+    menu->StartGame();
+    EXPECT_FALSE(menu->content->activeSelf());
+    EXPECT_TRUE(menu->loading->activeSelf());
+    Frame();
+    EXPECT_EQ(Scene(), "main mobile");
+}
+
+TEST_F(SceneFlow, ThePreloadSceneGoesOnToMain) {
+    Launch("mobile", kPreloadScene);
+    Frame();
+    EXPECT_EQ(Scene(), "main");
+}
+
+TEST_F(SceneFlow, StatisticsThatCannotBeWrittenStopNeitherMenuNorPlay) {
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"documents folder is a file",
+         [this] { testing::WriteText(folder / "documents", "in the way"); }},
+        {"database file is not a database",
+         [] { testing::WriteText(DB::FilePath(), std::string(2000, 'z')); }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder / "documents");
+        c.spoil();
+        DB::needsSession = true;
+        ToMenu("pc");
+        Click("Start Button");
+        ASSERT_EQ(Scene(), "main") << c.what;
+        Planet body;
+        body.mass = 1;
+        body.scale = 0.2f;
+        body.radius = 0.6f;
+        Game()->curIntTime = 11;
+        Game()->AddPlanet({2, 0, 0}, body);
+        Frames(5);
+        EXPECT_EQ(Game()->numPlanets, 2) << c.what;
+        EXPECT_FALSE(Log::Lines().empty()) << c.what;
+        world.reset();
+        Log::Clear();
+    }
+}
+
+TEST_F(SceneFlow, AddedBodiesReachTheDatabaseAtMostOncePerTenSeconds) {
+    ToMenu("pc");
+    Click("Start Button");
+    GameScript* game = Game();
+    Planet body;
+    body.mass = 1;
+    body.scale = 0.1f;
+    body.radius = 0.3f;
+    game->AddPlanet({3, 0, 0}, body);
+    EXPECT_EQ(Rows().games[0].objectsAdded, 0) << "the first seconds only gather";
+    int tenSeconds = 0;
+    for (float t = game->curIntTime; !(t > 10.0f); t += kFrame)
+        ++tenSeconds;
+    Frames(tenSeconds);
+    body.isStar = true;
+    body.mass = 400000;
+    game->AddPlanet({-3, 0, 0}, body);
+    EXPECT_EQ(Rows().games[0].objectsAdded, 1);
+    EXPECT_EQ(Rows().games[0].starsAdded, 1);
+    game->AddComet({0, 4, 0}, 0.5f, 0);
+    Frames(60);
+    game->AddComet({0, -4, 0}, -0.5f, 0);
+    EXPECT_EQ(Rows().games[0].cometsAdded, 0) << "within ten seconds of the last flush";
+}
+
+}  // namespace
+}  // namespace orrery
