@@ -8,9 +8,19 @@
 #include <ostream>
 #include <set>
 
+#include "app/lab/stats_command.hpp"
 #include "bodies/drag_object.hpp"
+#include "frontend/credits.hpp"
+#include "frontend/db.hpp"
+#include "frontend/intro.hpp"
+#include "frontend/settings_file.hpp"
+#include "frontend/statistics_reader.hpp"
+#include "platform/application.hpp"
+#include "platform/clock.hpp"
+#include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "platform/screen.hpp"
+#include "platform/time.hpp"
 #include "platform/ui.hpp"
 #include "scenes/scenes.hpp"
 #include "simulation/globals.hpp"
@@ -213,10 +223,19 @@ bool CallPlayController(World& world, std::string_view name) {
     return game && game->CallControl(name);
 }
 
-constexpr ControlAnswer kControlAnswers[] = {
-    PressButtonBoundTo, CallPlayController,
-    // The menus' operations that no button carries answer here.
-};
+// The menus' operations that no button of the scene carries: full screen on the web and mobile
+// menus, and the credits' way back.
+bool CallMenu(World& world, std::string_view name) {
+    for (Intro* menu : world.FindAll<Intro>()) {
+        if (menu->CallControl(name)) return true;
+    }
+    for (Credits* credits : world.FindAll<Credits>()) {
+        if (credits->CallControl(name)) return true;
+    }
+    return false;
+}
+
+constexpr ControlAnswer kControlAnswers[] = {PressButtonBoundTo, CallPlayController, CallMenu};
 
 // ---- Reporting -----------------------------------------------------------------------------
 
@@ -363,6 +382,36 @@ void WriteDock(JsonWriter& json, World& world, const GameScript* game) {
     json.EndArray();
 }
 
+// What the run left in the game's files: null for a file that is not there, an error for one
+// that cannot be read.
+void WriteFiles(JsonWriter& json) {
+    json.Key("files").BeginObject().Key("settings");
+    std::string settings = SettingsFilePath();
+    if (settings.empty() || !Files::Exists(settings)) {
+        json.Null();
+    } else if (DecodedSave read = ReadSettingsFile(settings); read.save) {
+        json.BeginObject()
+            .Field("volumeOn", read.save->volumeOn)
+            .Field("placeTutorialDone", read.save->placeTutorialDone)
+            .Field("camTutorialDone", read.save->camTutorialDone)
+            .EndObject();
+    } else {
+        json.BeginObject().Field("error", std::string_view(read.error)).EndObject();
+    }
+    json.Key("database");
+    std::string database = DB::FilePath();
+    if (database.empty() || !Files::Exists(database)) {
+        json.Null();
+    } else if (StatisticsRead read = ReadStatistics(database); read.statistics) {
+        json.BeginObject();
+        WriteStatisticsRows(json, *read.statistics, DB::SESSION, DB::OVGAME);
+        json.EndObject();
+    } else {
+        json.BeginObject().Field("error", std::string_view(read.error)).EndObject();
+    }
+    json.EndObject();
+}
+
 void WriteStrings(JsonWriter& json, const char* key, const std::vector<std::string>& lines) {
     json.Key(key).BeginArray();
     for (const std::string& line : lines)
@@ -388,6 +437,7 @@ PlayScript ReadPlayScript(const Json& json) {
         script.session.seed =
             static_cast<std::uint32_t>(f.Integer("seed", 0, -2147483648LL, 4294967295LL));
     }
+    script.utcStart = f.Integer("utcStart", script.utcStart, 0, 253402300799LL);
     const Json& events = f.Objects("events");
     for (std::size_t i = 0; i < events.size(); ++i) {
         script.events.push_back(ReadEvent(events[i], "events[" + std::to_string(i) + "]"));
@@ -415,11 +465,20 @@ bool CallControlNamed(World& world, std::string_view name) {
 }
 
 PlayRun::PlayRun(const PlayScript& script) : script_(script), session_(script.session) {
+    // The wall clock runs with the frames, so that the times a run records are reproducible.
+    Clock::utcSource = [start = static_cast<double>(script.utcStart)] {
+        return start + static_cast<double>(Time::time);
+    };
+    Application::quitRequested = false;
     if (!session_.world().HasScene(script.scene)) {
         throw ScriptError("scene: no scene named \"" + script.scene + "\"");
     }
     session_.LoadScene(script.scene);
     session_.world().RunPendingStarts();
+}
+
+PlayRun::~PlayRun() {
+    Clock::utcSource = nullptr;
 }
 
 void PlayRun::Run() {
@@ -429,6 +488,8 @@ void PlayRun::Run() {
         session_.world().Frame();
         ++framesRun_;
         if (failure_) throw ScriptError(*failure_);
+        // The game ends with the frame in which it was asked to quit.
+        if (Application::quitRequested) break;
     }
     session_.backend().feedInput = nullptr;
 }
@@ -478,6 +539,8 @@ std::string PlayRun::Report() {
     WriteDock(json, world, game);
     WriteStrings(json, "log", Log::Lines());
     WriteStrings(json, "sounds", session_.backend().soundsPlayed());
+    json.Field("quit", Application::quitRequested);
+    WriteFiles(json);
     json.EndObject();
     return json.str();
 }

@@ -50,6 +50,8 @@ struct PlayScript {
     std::string scene;
     int frames = 0;
     std::vector<PlayEvent> events;  // in the order they are applied
+    // The UTC time, in seconds since 1970, at the run's first frame: 2026-01-01 00:00:00.
+    long long utcStart = 1767225600;
 };
 
 // Throws a ScriptError naming the field when the script is malformed.
@@ -65,6 +67,8 @@ class PlayRun {
   public:
     // Keeps a reference to the script, which must outlive the run.
     explicit PlayRun(const PlayScript& script);
+    PlayRun(const PlayRun&) = delete;
+    ~PlayRun();
     // Throws a ScriptError when an event cannot be applied.
     void Run();
     Session& session() { return session_; }

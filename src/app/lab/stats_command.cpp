@@ -91,8 +91,9 @@ std::string FormatUtc(const StatValue& seconds) {
     return text.str();
 }
 
-void WriteStatisticsRows(JsonWriter& json, const Statistics& stats) {
-    json.Key("sessions").BeginArray();
+void WriteStatisticsRows(JsonWriter& json, const Statistics& stats, std::string_view sessionsKey,
+                         std::string_view gamesKey) {
+    json.Key(sessionsKey).BeginArray();
     for (const SessionRow& s : stats.sessions) {
         json.BeginObject().Field("id", s.id);
         Field(json, "timein", s.timein);
@@ -101,7 +102,7 @@ void WriteStatisticsRows(JsonWriter& json, const Statistics& stats) {
         json.EndObject();
     }
     json.EndArray();
-    json.Key("games").BeginArray();
+    json.Key(gamesKey).BeginArray();
     for (const GameRow& g : stats.games) {
         json.BeginObject().Field("id", g.id);
         Field(json, "session_id", g.sessionId);

@@ -3,6 +3,7 @@
 // or as JSON. It only reads.
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/statistics_reader.hpp"
@@ -17,7 +18,9 @@ int StatsCommand(const std::vector<std::string>& args, std::ostream& out, std::o
 std::string FormatUtc(const StatValue& seconds);
 
 class JsonWriter;
-// Both tables, row by row, under "sessions" and "games".
-void WriteStatisticsRows(JsonWriter& json, const Statistics& stats);
+// Both tables, row by row, under the two keys given.
+void WriteStatisticsRows(JsonWriter& json, const Statistics& stats,
+                         std::string_view sessionsKey = "sessions",
+                         std::string_view gamesKey = "games");
 
 }  // namespace orrery::lab
