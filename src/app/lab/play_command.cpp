@@ -23,7 +23,6 @@
 #include "platform/time.hpp"
 #include "platform/ui.hpp"
 #include "scenes/scenes.hpp"
-#include "simulation/globals.hpp"
 
 namespace orrery::lab {
 
@@ -424,7 +423,7 @@ void WriteStrings(JsonWriter& json, const char* key, const std::vector<std::stri
 PlayScript ReadPlayScript(const Json& json) {
     FieldReader f(json, "");
     PlayScript script;
-    script.session.platform = f.String("platform", Globals::version);
+    script.session.platform = f.String("platform", SessionOptions().platform);
     script.scene = f.String("scene", PlaySceneFor(script.session.platform));
     if (f.Has("screen")) {
         auto [width, height] = ReadScreenSize(f, "screen");

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/lab/play_command.hpp"
+#include "simulation/game_script.hpp"
+
+namespace orrery::lab {
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+Outcome Play(const std::string& script) {
+    GameScript::placeTutorialDone = GameScript::camTutorialDone = false;
+    std::ostringstream out, err;
+    int status = PlayScenario(script, out, err);
+    return {status, out.str(), err.str()};
+}
+
+nlohmann::json PlayJson(const std::string& script) {
+    Outcome o = Play(script);
+    EXPECT_EQ(o.status, 0) << o.err;
+    return o.status == 0 ? nlohmann::json::parse(o.out) : nlohmann::json();
+}
+
+TEST(LabPlay, MalformedScriptsGetOneClearLineAndStatusTwo) {
+    struct Case {
+        const char* script;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"{not json", "not JSON"},
+        {"[1]", "expected an object"},
+        {R"({"scene": "nowhere"})", "no scene named \"nowhere\""},
+        {R"({"screen": [0, 720]})", "screen"},
+        {R"({"screen": [1280.5, 720]})", "screen"},
+        {R"({"frameTime": -1})", "frameTime"},
+        {R"({"frames": -1})", "frames"},
+        {R"({"events": [{"wheel": 1}]})", "events[0].frame"},
+        {R"({"events": [{"frame": 0}]})", "events[0]: expected exactly one of"},
+        {R"({"events": [{"frame": 0, "wheel": 1, "call": "SwapMode"}]})", "exactly one"},
+        {R"({"events": [{"frame": 0, "wheel": "up"}]})", "events[0].wheel"},
+        {R"({"frames": 2, "events": [{"frame": 2, "wheel": 1}]})", "events[0].frame"},
+        {R"({"events": [{"frame": 0, "touch": {"id": 0, "phase": "press", "x": 1, "y": 1}}]})",
+         "events[0].touch.phase"},
+        {R"({"events": [{"frame": 0, "touch": {"id": 99, "phase": "began", "x": 1, "y": 1}}]})",
+         "events[0].touch.id"},
+        {R"({"events": [{"frame": 0, "touch": {"id": 0, "phase": "began"}}]})", "needs x and y"},
+        {R"({"events": [{"frame": 0, "touch": {"id": 0, "phase": "moved", "x": 1, "y": 1}}]})",
+         "finger 0 is not down"},
+        {R"({"events": [{"frame": 0, "touch": {"id": 1, "phase": "began", "x": 1, "y": 1}},
+                        {"frame": 3, "touch": {"id": 1, "phase": "began", "x": 1, "y": 1}}]})",
+         "events[1].touch: finger 1 is already down"},
+        {R"({"events": [{"frame": 0, "touch": {"id": 0, "phase": "began", "x": 1, "y": 1}},
+                        {"frame": 0, "touch": {"id": 0, "phase": "ended", "x": 1, "y": 1}}]})",
+         "already has news in frame 0"},
+        {R"({"events": [{"frame": 0, "touch": {"id": 0, "phase": "began", "x": 1, "y": 1}},
+                        {"frame": 1, "touch": {"id": 0, "phase": "ended"}},
+                        {"frame": 2, "touch": {"id": 0, "phase": "moved", "x": 1, "y": 1}}]})",
+         "events[2].touch: finger 0 is not down"},
+        {R"({"events": [{"frame": 0, "mouse": {"x": 1}}]})", "both x and y"},
+        {R"({"events": [{"frame": 0, "mouse": {"down": 3}}]})", "events[0].mouse.down"},
+        {R"({"events": [{"frame": 0, "key": {"name": "Hyper"}}]})", "no key named \"Hyper\""},
+        {R"({"events": [{"frame": 0, "key": {"name": "W", "down": 1}}]})", "events[0].key.down"},
+        {R"({"events": [{"frame": 0, "resize": [640]}]})", "events[0].resize"},
+        {R"({"events": [{"frame": 0, "call": ""}]})", "events[0].call"},
+        {R"({"events": [{"frame": 1, "call": "Explode"}]})",
+         "events[0].call: no control of scene \"main mobile\" is bound to \"Explode\""},
+    };
+    for (const Case& c : cases) {
+        Outcome o = Play(c.script);
+        EXPECT_EQ(o.status, 2) << c.script;
+        EXPECT_TRUE(o.out.empty()) << c.script;
+        EXPECT_NE(o.err.find(c.mentions), std::string::npos) << c.script << " -> " << o.err;
+        EXPECT_EQ(o.err.rfind("orrery-lab play: ", 0), 0u) << o.err;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    }
+}
+
+TEST(LabPlay, TheReportHoldsTheSceneTheControllerTheRigAndTheDock) {
+    nlohmann::json r = PlayJson(R"({"platform": "webgl", "screen": [1000, 500], "events": [
+        {"frame": 0, "call": "SwapMode"}, {"frame": 1, "wheel": 1},
+        {"frame": 1, "key": {"name": "RightArrow"}}, {"frame": 2, "key": {"name": "RightArrow", "down": false}}]})");
+    EXPECT_EQ(r["scene"], "main web");
+    EXPECT_EQ(r["frames"], 3);
+    const auto& game = r["game"];
+    EXPECT_EQ(game["camMode"], true);
+    EXPECT_EQ(game["deltaT"].get<float>(), -0.02f);
+    EXPECT_EQ(game["numPlanets"], 1);
+    EXPECT_EQ(game["pinchedCam"], true);
+    EXPECT_TRUE(game["focus"].is_null());
+    EXPECT_EQ(game["camOffset"].size(), 3u);
+    EXPECT_NEAR(game["camBounds"][0].get<float>() / game["camBounds"][1].get<float>(), 2, 1e-5);
+    EXPECT_EQ(r["planets"].size(), 1u);
+    EXPECT_EQ(r["planets"][0]["title"], "Sun");
+    EXPECT_FLOAT_EQ(r["camera"]["localZ"].get<float>(), -13.5f);
+    EXPECT_EQ(r["camera"]["fieldOfView"], 60);
+    EXPECT_FLOAT_EQ(r["camHolder"]["position"][0].get<float>(), 5.0f / 60);
+    EXPECT_EQ(r["camHolder"]["rotation"], nlohmann::json::parse("[0, 0, 0, 1]"));
+    EXPECT_EQ(r["labels"]["Mode Button Text"], "Place Mode");
+    EXPECT_EQ(r["labels"]["Delta Text"], "Delta: -0.02");
+    EXPECT_EQ(r["visible"]["Camera Mode"], true);
+    EXPECT_EQ(r["visible"]["Dock"], false);
+    EXPECT_EQ(r["visible"]["Dock Strip"], false);
+    ASSERT_EQ(r["dock"].size(), 11u);
+    EXPECT_EQ(r["dock"][2]["title"], "Earth");
+    EXPECT_EQ(r["dock"][9]["type"], "belt");
+    EXPECT_TRUE(r["dock"][9]["line"].empty());
+    EXPECT_FALSE(r["dock"][10].contains("title"));
+    for (const auto& item : r["dock"]) {
+        EXPECT_NEAR(item["screen"][1].get<float>(), 48, 0.01) << item;
+        EXPECT_EQ(item["touchId"], -1);
+    }
+    EXPECT_NE(std::find(r["log"].begin(), r["log"].end(), "place: (0.00, 0.00, 0.00)"),
+              r["log"].end());
+    EXPECT_TRUE(r["sounds"].is_array());
+}
+
+TEST(LabPlay, LeavingPlayReportsTheSceneReached) {
+    nlohmann::json r = PlayJson(R"({"frames": 2, "events": [
+        {"frame": 0, "key": {"name": "Escape"}}]})");
+    EXPECT_EQ(r["scene"], "intro mobile");
+    EXPECT_TRUE(r["game"].is_null());
+    EXPECT_TRUE(r["planets"].empty());
+    EXPECT_TRUE(r["dock"].empty());
+}
+
+TEST(LabPlay, TheSameScriptGivesTheSameBytes) {
+    const char* script = R"({"seed": 7, "frames": 40, "events": [
+        {"frame": 0, "touch": {"id": 0, "phase": "began", "x": 1105, "y": 48}},
+        {"frame": 1, "touch": {"id": 0, "phase": "moved", "x": 900, "y": 500}},
+        {"frame": 2, "touch": {"id": 0, "phase": "ended", "x": 900, "y": 500}},
+        {"frame": 5, "touch": {"id": 1, "phase": "began", "x": 100, "y": 300}},
+        {"frame": 8, "touch": {"id": 1, "phase": "ended", "x": 400, "y": 200}}]})";
+    Outcome first = Play(script), second = Play(script);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, second.out);
+    nlohmann::json r = nlohmann::json::parse(first.out);
+    EXPECT_GT(r["asteroids"].size(), 0u);
+    EXPECT_EQ(r["comets"].size(), 1u);
+}
+
+TEST(LabPlay, TheProgramReadsAFileOrStandardInput) {
+    std::string lab = ORRERY_LAB_BINARY;
+    auto status = [](const std::string& command) {
+        int raw = std::system((command + " >/dev/null 2>&1").c_str());
+        return WEXITSTATUS(raw);
+    };
+    EXPECT_EQ(status("echo '{\"frames\": 2}' | " + lab + " play -"), 0);
+    EXPECT_EQ(status("echo '{\"frames\": \"two\"}' | " + lab + " play -"), 2);
+    EXPECT_EQ(status(lab + " play /nonexistent/script.json"), 2);
+}
+
+}  // namespace
+}  // namespace orrery::lab
