@@ -123,22 +123,22 @@ SceneObject* MakeDockItem(World& world, Transform& dock, const char* name, const
     return item;
 }
 
-void MakeDockBody(World& world, Transform& dock, const DockBody& spec,
+void MakeDockBody(World& world, Transform& dock, const DockBody& entry,
                   const BodyTemplates& templates) {
-    SceneObject* item = MakeDockItem(world, dock, spec.title, "planet");
-    item->AddComponent<MeshRenderer>()->material.color = spec.color;
+    SceneObject* item = MakeDockItem(world, dock, entry.title, "planet");
+    item->AddComponent<MeshRenderer>()->material.color = entry.color;
     item->AddComponent<Trail>();
     auto* body = item->AddComponent<Planet>();
-    body->title = spec.title;
+    body->title = entry.title;
     body->fromDock = true;
-    body->isStar = spec.isStar;
-    body->dockStar = spec.isStar;
-    body->mass = spec.mass;
-    body->scale = spec.scale;
-    body->planetMaterial = Material{spec.color, spec.isStar ? "star" : "planet", {0, 0, 0, 1}};
-    body->trailColor = {spec.color.r, spec.color.g, spec.color.b};
+    body->isStar = entry.isStar;
+    body->dockStar = entry.isStar;
+    body->mass = entry.mass;
+    body->scale = entry.scale;
+    body->planetMaterial = Material{entry.color, entry.isStar ? "star" : "planet", {0, 0, 0, 1}};
+    body->trailColor = {entry.color.r, entry.color.g, entry.color.b};
     templates.LinkEffects(*body);
-    if (spec.isStar) {
+    if (entry.isStar) {
         SceneObject* halo = world.CreateObject("Halo", &item->transform);
         halo->AddComponent<PointLight>()->range = 1.6f;
     }

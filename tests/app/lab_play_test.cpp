@@ -7,26 +7,20 @@
 
 #include "app/lab/play_command.hpp"
 #include "simulation/game_script.hpp"
+#include "support/lab_outcome.hpp"
 
 namespace orrery::lab {
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
+using testing::LabOutcome;
 
-Outcome Play(const std::string& script) {
+LabOutcome Play(const std::string& script) {
     GameScript::placeTutorialDone = GameScript::camTutorialDone = false;
-    std::ostringstream out, err;
-    int status = PlayScenario(script, out, err);
-    return {status, out.str(), err.str()};
+    return testing::CaptureLab(PlayScenario, script);
 }
 
 nlohmann::json PlayJson(const std::string& script) {
-    Outcome o = Play(script);
-    EXPECT_EQ(o.status, 0) << o.err;
-    return o.status == 0 ? nlohmann::json::parse(o.out) : nlohmann::json();
+    return testing::LabJson(Play(script));
 }
 
 TEST(LabPlay, MalformedScriptsGetOneClearLineAndStatusTwo) {
@@ -74,12 +68,7 @@ TEST(LabPlay, MalformedScriptsGetOneClearLineAndStatusTwo) {
          "events[0].call: no control of scene \"main mobile\" is bound to \"Explode\""},
     };
     for (const Case& c : cases) {
-        Outcome o = Play(c.script);
-        EXPECT_EQ(o.status, 2) << c.script;
-        EXPECT_TRUE(o.out.empty()) << c.script;
-        EXPECT_NE(o.err.find(c.mentions), std::string::npos) << c.script << " -> " << o.err;
-        EXPECT_EQ(o.err.rfind("orrery-lab play: ", 0), 0u) << o.err;
-        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+        testing::ExpectRejected(Play(c.script), c.script, c.mentions, "orrery-lab play: ");
     }
 }
 
@@ -138,7 +127,7 @@ TEST(LabPlay, TheSameScriptGivesTheSameBytes) {
         {"frame": 2, "touch": {"id": 0, "phase": "ended", "x": 900, "y": 500}},
         {"frame": 5, "touch": {"id": 1, "phase": "began", "x": 100, "y": 300}},
         {"frame": 8, "touch": {"id": 1, "phase": "ended", "x": 400, "y": 200}}]})";
-    Outcome first = Play(script), second = Play(script);
+    LabOutcome first = Play(script), second = Play(script);
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.out, second.out);
     nlohmann::json r = nlohmann::json::parse(first.out);

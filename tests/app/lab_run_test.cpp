@@ -8,25 +8,18 @@
 
 #include "app/lab/json_writer.hpp"
 #include "app/lab/run_command.hpp"
+#include "support/lab_outcome.hpp"
 
 namespace orrery::lab {
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
+using testing::LabOutcome;
 
-Outcome RunLab(const std::string& scenario) {
-    std::ostringstream out, err;
-    int status = RunScenario(scenario, out, err);
-    return {status, out.str(), err.str()};
+LabOutcome RunLab(const std::string& scenario) {
+    return testing::CaptureLab(RunScenario, scenario);
 }
-
 nlohmann::json RunJson(const std::string& scenario) {
-    Outcome o = RunLab(scenario);
-    EXPECT_EQ(o.status, 0) << o.err;
-    return nlohmann::json::parse(o.out);
+    return testing::LabJson(RunLab(scenario));
 }
 
 TEST(LabRun, MalformedScenariosGetOneClearLineAndStatusTwo) {
@@ -53,11 +46,7 @@ TEST(LabRun, MalformedScenariosGetOneClearLineAndStatusTwo) {
         {R"({"steps": [{"do": "addAsteroids", "bodies": [{"x": null}]}]})", "steps[0].bodies[0].x"},
     };
     for (const Case& c : cases) {
-        Outcome o = RunLab(c.scenario);
-        EXPECT_EQ(o.status, 2) << c.scenario;
-        EXPECT_TRUE(o.out.empty()) << c.scenario;
-        EXPECT_NE(o.err.find(c.mentions), std::string::npos) << c.scenario << " -> " << o.err;
-        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+        testing::ExpectRejected(RunLab(c.scenario), c.scenario, c.mentions, "orrery-lab run: ");
     }
 }
 
@@ -82,7 +71,7 @@ TEST(LabRun, TheSameScenarioGivesTheSameBytes) {
         {"do": "addPlanet", "title": "Star", "isStar": true, "mass": 333000, "scale": 0.9, "x": 1.2},
         {"do": "run", "frames": 240}]})";
     for (const std::string& scenario : {text.str(), withBelts}) {
-        Outcome first = RunLab(scenario), second = RunLab(scenario);
+        LabOutcome first = RunLab(scenario), second = RunLab(scenario);
         EXPECT_EQ(first.status, 0) << first.err;
         EXPECT_EQ(first.out, second.out);
     }
