@@ -31,6 +31,7 @@ TEST(LabRun, MalformedScenariosGetOneClearLineAndStatusTwo) {
         {"{not json", "not JSON"},
         {"[1, 2]", "expected an object"},
         {R"({"deltaT": "fast"})", "deltaT"},
+        {R"({"planets": [{"mass": 1e39}]})", "planets[0].mass"},
         {R"({"seed": 1.5})", "seed"},
         {R"({"frameTime": 0})", "frameTime"},
         {R"({"camOffset": [1]})", "camOffset"},

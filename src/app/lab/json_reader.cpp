@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <iostream>
 #include <sstream>
 
@@ -9,7 +10,13 @@ namespace orrery::lab {
 
 namespace {
 const Json kEmptyArray = Json::array();
+
+// Single precision holds the number, so converting it is defined.
+bool FitsAFloat(const Json& value) {
+    double d = value.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
 }
+}  // namespace
 
 Json ParseScript(const std::string& text) {
     try {
@@ -51,7 +58,7 @@ void FieldReader::Fail(const char* key, const char* expected) const {
 float FieldReader::Float(const char* key, float fallback) const {
     if (!Has(key)) return fallback;
     const Json& value = Get(key);
-    if (!value.is_number()) Fail(key, "a number");
+    if (!value.is_number() || !FitsAFloat(value)) Fail(key, "a number within single precision");
     return static_cast<float>(value.get<double>());
 }
 
@@ -110,7 +117,7 @@ std::vector<float> FieldReader::Numbers(const char* key, std::size_t count) cons
     if (!value.is_array() || value.size() != count) Fail(key, expected.c_str());
     std::vector<float> numbers;
     for (const Json& element : value) {
-        if (!element.is_number()) Fail(key, expected.c_str());
+        if (!element.is_number() || !FitsAFloat(element)) Fail(key, expected.c_str());
         numbers.push_back(static_cast<float>(element.get<double>()));
     }
     return numbers;
