@@ -10,6 +10,7 @@
 #include "platform/input.hpp"
 #include "platform/ui.hpp"
 #include "simulation/bodies.hpp"
+#include "simulation/particle_field.hpp"
 
 namespace orrery {
 
@@ -165,6 +166,8 @@ class GameScript : public ComponentOf<GameScript> {
     std::optional<Vector2> TakeMouseTap();
 
     PendingTap pendingTap;
+    ParticleField roidField;
+    ParticleField cometField;
 
     Vector2 MapDropPoint(float x, float y) const;
     Asteroid* SpawnAsteroid(float x, float y);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "simulation/game_script.hpp"
+#include "simulation/particle_field.hpp"
 
 namespace orrery {
 
@@ -32,27 +33,6 @@ inline float Distance2D(float ax, float ay, float bx, float by) {
 }
 
 template <class Particle>
-void ClearParticles(std::vector<Particle*>& particles) {
-    for (Particle* p : particles) {
-        p->dx = p->dy = 0;
-        p->cx = p->cy = 0;
-    }
-}
-
-template <class Particle>
-void PullParticles(const Planet& planet, bool isSun, std::vector<Particle*>& particles) {
-    for (Particle* a : particles) {
-        Pull f = PullTowards(planet.x - a->x, planet.y - a->y);
-        if (isSun) {
-            a->cx = a->cx + f.fx * planet.mass;
-            a->cy = a->cy + f.fy * planet.mass;
-        }
-        a->dx = a->dx + f.fx * planet.mass;
-        a->dy = a->dy + f.fy * planet.mass;
-    }
-}
-
-template <class Particle>
 void Accelerate(Particle& p, float deltaT, float g) {
     p.vx = p.vx + (deltaT * p.dx) * g;
     p.vy = p.vy + (deltaT * p.dy) * g;
@@ -62,18 +42,6 @@ template <class Particle>
 void Advance(Particle& p, float deltaT) {
     p.x = p.x + deltaT * p.vx;
     p.y = p.y + deltaT * p.vy;
-}
-
-// Index of the first particle closer to the planet than its radius / 10, or -1.
-template <class Particle>
-int FirstSwallowed(const Planet& planet, const std::vector<Particle*>& particles) {
-    float reach = planet.radius / 10;
-    for (std::size_t c = 0; c < particles.size(); ++c) {
-        if (Distance2D(planet.x, planet.y, particles[c]->x, particles[c]->y) < reach) {
-            return static_cast<int>(c);
-        }
-    }
-    return -1;
 }
 
 void TurnTail(Comet& comet) {
@@ -107,8 +75,9 @@ void GameScript::RunGame() {
     for (int cycle = 0; cycle < cyclesPerDraw; ++cycle) {
         for (Planet* p : planets)
             p->dx = p->dy = 0;
-        ClearParticles(asteroids);
-        ClearParticles(comets);
+        // The particles' pull is cleared as they are gathered and handed back whole.
+        roidField.Gather(asteroids);
+        cometField.Gather(comets);
         CollisionPass();
         PullPass();
         MovePlanets();
@@ -132,11 +101,15 @@ void GameScript::CollisionPass() {
             }
         }
         if (m >= planets.size()) break;
-        if (int hit = FirstSwallowed(*planets[m], asteroids); hit >= 0) {
+        const Planet& planet = *planets[m];
+        float reach = planet.radius / 10;
+        if (int hit = roidField.FirstWithin(planet.x, planet.y, reach); hit >= 0) {
             AsteroidCollision(asteroids[static_cast<std::size_t>(hit)]);
+            roidField.Erase(static_cast<std::size_t>(hit));
         }
-        if (int hit = FirstSwallowed(*planets[m], comets); hit >= 0) {
+        if (int hit = cometField.FirstWithin(planet.x, planet.y, reach); hit >= 0) {
             CometCollision(comets[static_cast<std::size_t>(hit)]);
+            cometField.Erase(static_cast<std::size_t>(hit));
         }
     }
 }
@@ -154,9 +127,11 @@ void GameScript::PullPass() {
             pb.dy = pb.dy + f.fy * pm.mass;
         }
         bool isSun = pm.title == "Sun";
-        PullParticles(pm, isSun, asteroids);
-        PullParticles(pm, isSun, comets);
+        roidField.Pull(pm.x, pm.y, pm.mass, isSun);
+        cometField.Pull(pm.x, pm.y, pm.mass, isSun);
     }
+    roidField.Scatter(asteroids);
+    cometField.Scatter(comets);
 }
 
 void GameScript::MovePlanets() {

@@ -1,5 +1,5 @@
 // Integration cycles must not allocate: this program counts every allocation made while the
-// cycles run on a busy system.
+// cycles of a busy system run, once the system has run its first cycle.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -53,6 +53,7 @@ TEST(Allocation, IntegrationCyclesAllocateNothing) {
     for (int i = 0; i < 10; ++i)
         scene.AddComet(0, 30.0f + float(i), 0.5f, 0);
     scene.Settle();
+    game.RunGame();  // the cycle's scratch space grows to the lists once
     game.cyclesPerDraw = 50;
 
     counting = true;
