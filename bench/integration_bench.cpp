@@ -27,7 +27,7 @@ struct System {
         game = world.Find("Scripts")->GetComponent<GameScript>();
         world.RunPendingStarts();
         for (int i = 0; i < planets; ++i) {
-            float angle = 0.7f * float(i), r = 3 + 0.4f * float(i);
+            float angle = 0.7f * float(i), r = 3 + 1.5f * float(i);
             Planet record;
             record.title = "p";
             record.mass = 1;
@@ -39,7 +39,7 @@ struct System {
         for (int i = 0; i < asteroids; ++i) {
             auto* roid = world.Instantiate(*game->asteroid, &game->system->transform)
                              ->GetComponent<Asteroid>();
-            float angle = 0.01f * float(i), r = 60 + 0.001f * float(i);
+            float angle = 0.01f * float(i), r = 400 + 0.001f * float(i);
             roid->x = r * std::cos(angle);
             roid->y = r * std::sin(angle);
             game->asteroids.push_back(roid);
