@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frontend/db.hpp"
 #include "platform/application.hpp"
 #include "platform/random.hpp"
 #include "platform/world.hpp"
 #include "simulation/game_script.hpp"
 #include "simulation/globals.hpp"
+#include "simulation/play_statistics.hpp"
 
 namespace orrery {
 
@@ -138,7 +138,9 @@ void GameScript::UpdateDatabase() {
     if (Application::isEditor || Globals::version != "pc") return;
     if (!(curIntTime > static_cast<float>(updateInterval))) return;
     // Without a loader there is nowhere to write; the counts are dropped as a write would.
-    if (DB* db = DB::DataBase()) db->AddObjects(starsAdded, objectsAdded, cometsAdded);
+    if (PlayStatistics* statistics = FindStatistics(world())) {
+        statistics->AddObjects(starsAdded, objectsAdded, cometsAdded);
+    }
     curIntTime = 0;
     objectsAdded = cometsAdded = starsAdded = 0;
 }

@@ -10,7 +10,6 @@
 #include "platform/clock.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
-#include "platform/world.hpp"
 
 namespace orrery {
 
@@ -97,11 +96,6 @@ DB::DB(const DB& other)
 
 DB::~DB() {
     Close();
-}
-
-DB* DB::DataBase() {
-    SceneObject* persistent = World::Current().Find("Persistent");
-    return persistent ? persistent->GetComponent<DB>() : nullptr;
 }
 
 int DB::CurTime() {

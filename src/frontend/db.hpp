@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/component.hpp"
+#include "simulation/play_statistics.hpp"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -32,11 +33,10 @@ struct DBResult {
     std::optional<std::int64_t> firstValue;
 };
 
-class DB : public ComponentOf<DB> {
+class DB : public ComponentOf<DB>, public PlayStatistics {
   public:
     static inline const std::string SESSION = "_session";
     static inline const std::string OVGAME = "game";
-    static inline bool needsSession = true;
     int sessionID = 0;
     int gameID = 0;
 
@@ -46,8 +46,6 @@ class DB : public ComponentOf<DB> {
     DB& operator=(const DB&) = delete;
     ~DB() override;
 
-    // The statistics component of "Persistent", or none when the run has no loader.
-    static DB* DataBase();
     // Whole seconds since 1970-01-01 00:00:00 UTC.
     static int CurTime();
     static std::string FilePath();
@@ -56,15 +54,15 @@ class DB : public ComponentOf<DB> {
     void OnDestroy() override;
 
     void AddTable(const std::string& tableName, const std::vector<std::string>& columns);
-    void StartSession();
-    void AddGame();
+    void StartSession() override;
+    void AddGame() override;
     // True when the row went in.
     bool InsertRow(const std::string& tableName, const std::vector<Combo>& extra);
     void UpdateData(const std::string& tableName, int id, const std::string& column,
                     const std::string& value, const std::string& type);
     void UpdateSession();
-    void AddObjects(int stars, int objects, int comets);
-    void AddBlackHole();
+    void AddObjects(int stars, int objects, int comets) override;
+    void AddBlackHole() override;
     void AddStar();
     void AddObject();
     void AddComet();

@@ -1,6 +1,5 @@
 #include "frontend/intro.hpp"
 
-#include "frontend/db.hpp"
 #include "frontend/scene_flow.hpp"
 #include "platform/application.hpp"
 #include "platform/input.hpp"
@@ -8,6 +7,7 @@
 #include "platform/world.hpp"
 #include "simulation/game_script.hpp"
 #include "simulation/globals.hpp"
+#include "simulation/play_statistics.hpp"
 
 namespace orrery {
 
@@ -36,10 +36,10 @@ void Intro::StartGame() {
     SetShown(content, false);
     SetShown(loading, true);
     if (Globals::version == "pc") {
-        if (DB::needsSession) {
-            if (DB* db = DB::DataBase()) db->StartSession();
+        if (PlayStatistics::needsSession) {
+            if (PlayStatistics* statistics = FindStatistics(world())) statistics->StartSession();
         }
-        if (DB* db = DB::DataBase()) db->AddGame();
+        if (PlayStatistics* statistics = FindStatistics(world())) statistics->AddGame();
     }
     world().LoadScene(MainSceneFor(Globals::version));
 }

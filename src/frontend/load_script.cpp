@@ -1,9 +1,9 @@
 #include "frontend/load_script.hpp"
 
-#include "frontend/db.hpp"
 #include "platform/input.hpp"
 #include "platform/time.hpp"
 #include "platform/world.hpp"
+#include "simulation/play_statistics.hpp"
 
 namespace orrery {
 
@@ -22,7 +22,7 @@ void LoadScript::Update() {
     curTime += Time::deltaTime;
     if (curTime >= static_cast<float>(toLength)) {
         if (world().activeScene() != "attract") {
-            DB::needsSession = true;
+            PlayStatistics::needsSession = true;
             world().LoadScene("attract");
         }
         curTime = 0;

@@ -2,9 +2,9 @@
 // a black hole.
 #include <algorithm>
 
-#include "frontend/db.hpp"
 #include "platform/world.hpp"
 #include "simulation/bodies.hpp"
+#include "simulation/play_statistics.hpp"
 #include "visuals/effects.hpp"
 
 namespace orrery {
@@ -70,7 +70,7 @@ void Planet::Collapse() {
         SceneObject* visual = world().Instantiate(*blackHole, here, Identity());
         if (auto* follower = visual->GetComponent<BlackHole>()) follower->parentObj = &gameObject();
     }
-    if (DB* db = DB::DataBase()) db->AddBlackHole();
+    if (PlayStatistics* statistics = FindStatistics(world())) statistics->AddBlackHole();
 }
 
 }  // namespace orrery

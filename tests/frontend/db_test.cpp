@@ -278,11 +278,11 @@ TEST_F(Statistics, AFailedGameInsertSendsNoCountToAnOlderRow) {
     EXPECT_EQ(Peek(File()).Column(kGames), std::vector<std::string>{"1,1,1700000000,0,0,0,0"});
 }
 
-TEST_F(Statistics, DataBaseFindsTheComponentOnPersistent) {
+TEST_F(Statistics, TheGameFindsTheComponentOnPersistent) {
     DB& db = Launch();
-    EXPECT_EQ(DB::DataBase(), &db);
+    EXPECT_EQ(FindStatistics(*world), &db);
     world->Find("Persistent")->name = "Elsewhere";
-    EXPECT_EQ(DB::DataBase(), nullptr);
+    EXPECT_EQ(FindStatistics(*world), nullptr);
 }
 
 TEST_F(Statistics, TheReaderGivesBackEveryRowAndNeverWrites) {
