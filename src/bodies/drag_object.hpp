@@ -7,12 +7,13 @@
 #include "platform/input.hpp"
 #include "platform/rendering.hpp"
 #include "platform/scene_object.hpp"
+#include "simulation/dock.hpp"
 
 namespace orrery {
 
 class GameScript;
 
-class DragObject : public ComponentOf<DragObject> {
+class DragObject : public ComponentOf<DragObject, DockItem> {
   public:
     std::string type = "planet";
     Vector3 startPos{0.0f};
@@ -24,16 +25,15 @@ class DragObject : public ComponentOf<DragObject> {
     Ref<GameScript> gameScript;
     Ref<Line> line;
     int segments = 50;
-    int touchId = -1;
     Vector3 screenPoint{0.0f};
     Vector3 offset{0.0f};
 
     void Start() override;
-    void SetStartPos();
+    void SetStartPos() override;
 
-    void OnTouchDown(const Touch& t);
-    void OnTouchMove(const Touch& t);
-    void OnTouchUp(const Touch& t);
+    void OnTouchDown(const Touch& t) override;
+    void OnTouchMove(const Touch& t) override;
+    void OnTouchUp(const Touch& t) override;
     // The mouse drives the items on the web build only; elsewhere touches do.
     void OnMouseDown() override;
     void OnMouseDrag() override;

@@ -1,8 +1,8 @@
 // The controls of the play scene: placing or camera mode, the time step, and the way out.
 #include "platform/world.hpp"
+#include "simulation/camera_controller.hpp"
 #include "simulation/game_script.hpp"
 #include "simulation/globals.hpp"
-#include "visuals/camera_script.hpp"
 
 namespace orrery {
 
@@ -13,7 +13,7 @@ void GameScript::SwapMode() {
     if (camPlaceButtonText) camPlaceButtonText->text = camMode ? "Place Mode" : "Cam Mode";
     if (camMode) return;
     if (Camera* camera = world().mainCamera()) {
-        if (auto* controller = camera->GetComponent<CameraScript>()) controller->Reset();
+        if (auto* controller = camera->GetComponent<CameraController>()) controller->Reset();
     }
     ReleaseFocus();
 }

@@ -146,7 +146,7 @@ void MakeDockBody(World& world, Transform& dock, const DockBody& entry,
 
 // The dock hangs in front of the camera so that it stays in view; its strip of screen sits
 // under the items and turns releases over it into no-ops.
-std::vector<Ref<DragObject>> MakeDock(World& world, SceneObject& camera,
+std::vector<Ref<DockItem>> MakeDock(World& world, SceneObject& camera,
                                       const BodyTemplates& templates) {
     SceneObject* dock = world.CreateObject("Dock", &camera.transform);
     dock->transform.localPosition = {0, 0, kDockDepth};
@@ -167,7 +167,7 @@ std::vector<Ref<DragObject>> MakeDock(World& world, SceneObject& camera,
     SceneObject* cluster = MakeDockItem(world, dock->transform, "Cluster", "cluster");
     cluster->AddComponent<MeshRenderer>()->material.color = {0.7f, 0.65f, 0.6f, 1};
 
-    std::vector<Ref<DragObject>> items;
+    std::vector<Ref<DockItem>> items;
     for (Transform* child : dock->transform.children()) {
         if (auto* item = child->gameObject().GetComponent<DragObject>()) items.emplace_back(item);
     }

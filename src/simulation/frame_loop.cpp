@@ -1,8 +1,5 @@
 #include <cmath>
 
-#include "bodies/dock_layout.hpp"
-#include "bodies/drag_object.hpp"
-#include "frontend/load_script.hpp"
 #include "platform/application.hpp"
 #include "platform/log.hpp"
 #include "platform/screen.hpp"
@@ -36,7 +33,7 @@ void GameScript::Start() {
     camMode = false;
     if (OnDesktopOutsideEditor()) {
         if (SceneObject* persistent = world().Find("Persistent")) {
-            loadScript = persistent->GetComponent<LoadScript>();
+            loadScript = persistent->GetComponent<IdleCountdown>();
         }
     }
     SetCamBounds();
@@ -134,14 +131,14 @@ void GameScript::ReactToScreenSize() {
     SetCamBounds();
     resolution = Vector3(width, height, 0);
     if (dockLayout) dockLayout->LayOut();
-    for (const Ref<DragObject>& item : dockObjects) {
+    for (const Ref<DockItem>& item : dockObjects) {
         if (item) item->SetStartPos();
     }
 }
 
 void GameScript::ShowIdleWarning() {
     if (!loadScript) return;
-    float r = static_cast<float>(loadScript->toLength) - loadScript->curTime;
+    float r = loadScript->SecondsLeft();
     int n = static_cast<int>(std::ceil(r));
     if (r < 10 && n >= 1) {
         SetText(resetText, "The simulation will reset in " + std::to_string(n) + " second" +

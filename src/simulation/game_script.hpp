@@ -10,13 +10,11 @@
 #include "platform/input.hpp"
 #include "platform/ui.hpp"
 #include "simulation/bodies.hpp"
+#include "simulation/dock.hpp"
+#include "simulation/idle_countdown.hpp"
 #include "simulation/particle_field.hpp"
 
 namespace orrery {
-
-class DockLayout;
-class DragObject;
-class LoadScript;
 
 class GameScript : public ComponentOf<GameScript> {
   public:
@@ -26,10 +24,10 @@ class GameScript : public ComponentOf<GameScript> {
     Ref<SceneObject> asteroid;
     Ref<SceneObject> comet;
     Ref<SceneObject> orbitalPlane;
-    std::vector<Ref<DragObject>> dockObjects;
+    std::vector<Ref<DockItem>> dockObjects;
     // Lays the dock out again when the screen changes size, before the items record their
     // places.
-    Ref<DockLayout> dockLayout;
+    Ref<DockArrangement> dockLayout;
     static inline float distPerUnit = 1;
 
     // Lists never hold a destroyed body: a body leaves its list when it is removed.
@@ -87,7 +85,7 @@ class GameScript : public ComponentOf<GameScript> {
     static inline bool placeTutorialDone = false;
     static inline bool camTutorialDone = false;
     Ref<Text> camPlaceButtonText;
-    Ref<LoadScript> loadScript;
+    Ref<IdleCountdown> loadScript;
     static inline float CAMDIFF = 1.5f;
     Ref<SceneObject> focus;
     bool oneClick = false;

@@ -1,5 +1,4 @@
 // Pointer gestures of placing mode: comet swipes and routing touches to the dock.
-#include "bodies/drag_object.hpp"
 #include "platform/log.hpp"
 #include "platform/physics.hpp"
 #include "platform/ui.hpp"
@@ -61,21 +60,21 @@ void TouchBegan(GameScript& game, const Touch& touch) {
     if (!overUI && HitsOrbitalPlane(game, hit)) {
         StartStroke(game, touch.fingerId, ScreenPoint(touch));
     } else if (overUI && hit.collider && hit.tag == "DockPlanet") {
-        if (auto* item = hit.collider->gameObject().GetComponent<DragObject>()) {
+        if (auto* item = hit.collider->gameObject().GetComponent<DockItem>()) {
             item->OnTouchDown(touch);
         }
     }
 }
 
 void TouchMoved(GameScript& game, const Touch& touch) {
-    for (const Ref<DragObject>& item : game.dockObjects) {
+    for (const Ref<DockItem>& item : game.dockObjects) {
         if (item && item->touchId == touch.fingerId) item->OnTouchMove(touch);
     }
 }
 
 void TouchEnded(GameScript& game, const Touch& touch) {
     Log::Info(":: Touch ended");
-    for (const Ref<DragObject>& item : game.dockObjects) {
+    for (const Ref<DockItem>& item : game.dockObjects) {
         if (item && item->touchId == touch.fingerId) {
             item->OnTouchUp(touch);
             return;

@@ -4,19 +4,20 @@
 // wheel zoom. Orbiting turns the holder, panning moves it, zooming moves the camera along its
 // view axis between 1 and 30 units from the holder.
 #include "platform/scene_object.hpp"
+#include "simulation/camera_controller.hpp"
 
 namespace orrery {
 
 class GameScript;
 
-class CameraScript : public ComponentOf<CameraScript> {
+class CameraScript : public ComponentOf<CameraScript, CameraController> {
   public:
     Ref<SceneObject> holder;
 
     void Awake() override;
     void Update() override;
     // Puts the view back: holder at the view centre without rotation, camera at z = -15.
-    void Reset();
+    void Reset() override;
 
   private:
     void TrackPointers();

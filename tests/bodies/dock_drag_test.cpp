@@ -279,7 +279,9 @@ TEST(DockDrag, ANewScreenSizeLaysTheDockOutAgainBeforeItsPlacesAreRecorded) {
         float halfWidth = 10 * std::tan(30 * kDeg2Rad) * 720.0f / 1280.0f;
         EXPECT_NEAR(first.startPos.x, -halfWidth + halfWidth / 11, 1e-4f);
         EXPECT_NE(first.startPos, before);
-        for (const Ref<DragObject>& item : play.game().dockObjects) {
+        for (const Ref<DockItem>& ref : play.game().dockObjects) {
+            auto* item = dynamic_cast<DragObject*>(ref.get());
+            ASSERT_NE(item, nullptr);
             EXPECT_EQ(item->startPos, item->transform().localPosition);
             EXPECT_NEAR(play.ScreenOf(item->gameObject()).y, 48, 0.01f);
         }

@@ -128,7 +128,7 @@ TEST_F(StellarClassTest, StarsFlareOnTheirFirstFrameAndThenWithinTheirInterval) 
     EXPECT_EQ(flare->transform().position().z, 0);
     EXPECT_NEAR(flare->transform().position().x, star->x + flare->xOffset, 1e-5f);
 
-    for (const Ref<DragObject>& item : scene.game->dockObjects) {
+    for (const Ref<DockItem>& item : scene.game->dockObjects) {
         if (auto* body = item->GetComponent<Planet>()) {
             EXPECT_EQ(body->curFlareTime, 0) << "dock stars never flare: " << body->title;
         }

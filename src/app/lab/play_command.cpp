@@ -374,8 +374,9 @@ void WriteDockItem(JsonWriter& json, const DragObject& item, const Camera* camer
 void WriteDock(JsonWriter& json, World& world, const GameScript* game) {
     json.Key("dock").BeginArray();
     if (game) {
-        for (const Ref<DragObject>& item : game->dockObjects) {
-            if (item) WriteDockItem(json, *item, world.mainCamera());
+        for (const Ref<DockItem>& item : game->dockObjects) {
+            if (const auto* drag = dynamic_cast<const DragObject*>(item.get()))
+                WriteDockItem(json, *drag, world.mainCamera());
         }
     }
     json.EndArray();
