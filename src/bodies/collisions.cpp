@@ -11,7 +11,7 @@ namespace {
 constexpr float kEscapeDistance = 1000;
 
 void PlayCue(const Ref<SoundSource>& sound) {
-    if (Globals::volumeOn && sound) sound->Play();
+    if (sound) sound->Play();
 }
 
 template <class T>

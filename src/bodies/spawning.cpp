@@ -50,7 +50,7 @@ void GameScript::AddPlanet(Vector3 pos, const Planet& obj) {
     body->x = p.x;
     body->y = p.y;
     planets.push_back(body);
-    if (numPlanets == 1 && Globals::volumeOn && Globals::version == "pc" && theme) theme->Play();
+    if (numPlanets == 1 && Globals::version == "pc" && theme) theme->Play();
     numPlanets += 1;
     if (obj.isStar) {
         starsAdded += 1;

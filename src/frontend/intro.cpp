@@ -52,7 +52,7 @@ void Intro::ToggleVolume() {
 
 void Intro::ToggleFS() {
     isFs = !isFs;
-    Screen::fullScreen = isFs;
+    Screen::RequestFullScreen(isFs);
     SwapFSGraphic();
 }
 

@@ -6,9 +6,16 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/backend.hpp"
 #include "platform/files.hpp"
+#include "platform/world.hpp"
 
 namespace orrery {
+
+void Application::Quit() {
+    quitRequested = true;
+    if (World* world = World::TryCurrent()) world->backend().RequestQuit();
+}
 
 namespace {
 

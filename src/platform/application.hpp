@@ -12,7 +12,8 @@ struct Application {
     static inline std::string documentsPath;
     static inline bool quitRequested = false;
 
-    static void Quit() { quitRequested = true; }
+    // Marks the run as over and asks the backend to close; programs end after the frame.
+    static void Quit();
     // Puts all three folders under one directory, as --data-dir asks.
     static void UseDataDir(const std::string& dir) {
         dataPath = dir + "/data";

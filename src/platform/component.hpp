@@ -37,6 +37,8 @@ class Component : public Object {
     T* GetComponent() const;
 
     bool enabled = true;
+    // Destroyed during this frame and gone at its end.
+    bool IsDestroyPending() const { return destroyPending_; }
 
   private:
     friend class SceneObject;

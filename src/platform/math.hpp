@@ -9,6 +9,8 @@ namespace orrery {
 
 using Vector2 = glm::vec2;
 using Vector3 = glm::vec3;
+using Vector4 = glm::vec4;
+using Matrix4 = glm::mat4;
 using Quaternion = glm::quat;
 
 struct Color {

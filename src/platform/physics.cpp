@@ -109,8 +109,8 @@ RaycastHit MakeHit(const Ray& ray, Collider* collider, float distance) {
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, QueryTriggers triggers) {
     Collider* nearest = nullptr;
     float best = maxDistance;
-    for (Collider* collider : World::Current().FindAll<Collider>()) {
-        if (!Queried(*collider, triggers)) continue;
+    for (Collider* collider : World::Current().registries().colliders) {
+        if (collider->IsDestroyPending() || !Queried(*collider, triggers)) continue;
         std::optional<float> distance = Hit(*collider, ray);
         if (!distance || *distance > best) continue;
         best = *distance;
@@ -123,8 +123,8 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, QueryT
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance,
                                             QueryTriggers triggers) {
     std::vector<RaycastHit> hits;
-    for (Collider* collider : World::Current().FindAll<Collider>()) {
-        if (!Queried(*collider, triggers)) continue;
+    for (Collider* collider : World::Current().registries().colliders) {
+        if (collider->IsDestroyPending() || !Queried(*collider, triggers)) continue;
         std::optional<float> distance = Hit(*collider, ray);
         if (distance && *distance <= maxDistance) hits.push_back(MakeHit(ray, collider, *distance));
     }

@@ -8,7 +8,9 @@
 
 namespace orrery {
 
-enum class Mesh { None, Sphere, Quad, Disc, Ring };
+// Impostor: a small sphere drawn as a camera-facing disc, batched with every other impostor of
+// the same look, for bodies that come by the thousand.
+enum class Mesh { None, Sphere, Quad, Disc, Ring, Impostor };
 
 struct Material {
     Color color;
@@ -45,6 +47,8 @@ class Particles : public ComponentOf<Particles> {
     float emissionRate = 10;
     float startSize = 0.1f;
     float startSpeed = 1;
+    Vector3 direction{0, 1, 0};  // the local axis particles leave along; zero sends them every way
+    float spread = 15;           // degrees particles stray from that axis
 };
 
 class Line : public ComponentOf<Line> {
@@ -71,6 +75,11 @@ class Camera : public ComponentOf<Camera> {
     Color background{0, 0, 0, 1};
 
     float aspect() const;
+    // World to the camera's own axes (left-handed, looking along +z), and the camera's axes to
+    // clip space (depth -1 at the near clip, 1 at the far clip, w the distance along the view).
+    // Drawing and picking both go through these two.
+    Matrix4 ViewMatrix() const;
+    Matrix4 ProjectionMatrix() const;
     Vector3 WorldToScreenPoint(Vector3 world) const;
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     Ray ScreenPointToRay(Vector3 screen) const;

@@ -33,6 +33,15 @@ Vector3 Transform::lossyScale() const {
     return parent_ ? parent_->lossyScale() * localScale : localScale;
 }
 
+Matrix4 Transform::LocalToWorldMatrix() const {
+    Matrix4 local = glm::mat4_cast(localRotation);
+    local[0] *= localScale.x;
+    local[1] *= localScale.y;
+    local[2] *= localScale.z;
+    local[3] = Vector4(localPosition, 1);
+    return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+}
+
 Vector3 Transform::TransformPoint(Vector3 local) const {
     Vector3 scaled = local * localScale;
     Vector3 turned = localRotation == Identity() ? scaled : localRotation * scaled;

@@ -30,6 +30,8 @@ class Transform {
     Quaternion rotation() const;
     void SetRotation(Quaternion world);
     Vector3 lossyScale() const;
+    // Local to world, scale first, then rotation, then position, up the parents.
+    Matrix4 LocalToWorldMatrix() const;
 
     Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
     Vector3 up() const { return rotation() * Vector3(0, 1, 0); }

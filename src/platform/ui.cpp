@@ -51,9 +51,10 @@ ScreenRect UIElement::Rect() const {
 
 std::vector<UIElement*> UI::RaycastAll(Vector2 screenPosition) {
     std::vector<UIElement*> hits;
-    for (UIElement* element : World::Current().FindAll<UIElement>()) {
+    for (UIElement* element : World::Current().registries().interface) {
         if (!element->raycastTarget || !element->enabled) continue;
         if (!element->gameObject().activeInHierarchy()) continue;
+        if (element->IsDestroyPending()) continue;
         if (element->Rect().Contains(screenPosition)) hits.push_back(element);
     }
     // Later elements are drawn over earlier ones.

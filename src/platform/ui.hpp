@@ -41,11 +41,14 @@ class UIElement : public Component {
     ScreenRect Rect() const;
 };
 
+enum class TextAlign { Left, Center, Right };
+
 class Text : public ComponentOf<Text, UIElement> {
   public:
     Text() { raycastTarget = false; }
     std::string text;
     float fontSize = 24;
+    TextAlign align = TextAlign::Center;  // within the element's rectangle
 };
 
 class Image : public ComponentOf<Image, UIElement> {

@@ -34,6 +34,16 @@ World& World::Current() {
     return *current;
 }
 
+World* World::TryCurrent() {
+    return current;
+}
+
+bool World::IsLive(const Component& component) {
+    const SceneObject& object = component.gameObject();
+    return component.enabled && component.started_ && !component.destroyPending_ &&
+           !object.destroyPending_ && object.activeInHierarchy();
+}
+
 SceneObject* World::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject* object = objects_.back().get();
@@ -52,6 +62,7 @@ SceneObject* World::CreateTemplate(std::string name, Transform* parent) {
 
 void World::Register(Component* component) {
     components_.push_back(component);
+    registries_.Add(component);
     pendingStarts_.emplace_back(component);
     if (building_) {
         pendingAwakes_.emplace_back(component);
@@ -91,6 +102,7 @@ SceneObject* World::Instantiate(const SceneObject& original, Transform* parent) 
     // Every component of the copy exists before the first of them wakes.
     for (Component* component : made) {
         components_.push_back(component);
+        registries_.Add(component);
         pendingStarts_.emplace_back(component);
     }
     for (Component* component : made) {
@@ -224,6 +236,7 @@ void World::RunPendingStarts() {
 }
 
 void World::ReadInput() {
+    Input::BeginFrame();
     backend_->PollInput();
     DispatchButtons();
     DispatchMouse();
@@ -324,6 +337,7 @@ void World::FlushDestroyed() {
     }
     if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
     std::erase_if(components_, [](Component* c) { return c->destroyPending_; });
+    registries_.RemoveIf([](const Component* c) { return c->destroyPending_; });
     for (Component* component : componentDestroyQueue_) {
         auto& owned = component->owner_->components_;
         std::erase_if(owned, [component](const auto& c) { return c.get() == component; });
@@ -351,9 +365,8 @@ bool IsMainCamera(const Camera& camera) {
 Camera* World::mainCamera() const {
     if (Camera* cached = mainCamera_.get(); cached && IsMainCamera(*cached)) return cached;
     mainCamera_ = Ref<Camera>();
-    for (Component* component : components_) {
-        auto* camera = dynamic_cast<Camera*>(component);
-        if (camera && IsMainCamera(*camera)) {
+    for (Camera* camera : registries_.cameras) {
+        if (IsMainCamera(*camera)) {
             mainCamera_ = camera;
             return camera;
         }
@@ -373,7 +386,10 @@ void World::Frame() {
     UpdateComponents();
     AdvanceRoutines();
     AdvanceTimers();
-    backend_->Render(*this);
+    if (backend_->DrawsFrames()) {
+        BuildDrawList(*this, drawList_);
+        backend_->Render(drawList_);
+    }
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* component = components_[i];
         if (component->started_ && component->enabled && !component->destroyPending_) {

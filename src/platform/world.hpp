@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/draw_list.hpp"
+#include "platform/registries.hpp"
 #include "platform/scene_object.hpp"
 
 namespace orrery {
@@ -31,6 +33,8 @@ class World {
 
     // The world the services and static helpers act on: the one made last.
     static World& Current();
+    // The same, or none before the first world is made and after the last is gone.
+    static World* TryCurrent();
 
     SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
     SceneObject* CreateTemplate(std::string name, Transform* parent = nullptr);
@@ -75,6 +79,13 @@ class World {
     void RunFrames(int count);
 
     Backend& backend() const { return *backend_; }
+    // The live components by kind, in creation order.
+    const Registries& registries() const { return registries_; }
+    // The one rule for what is shown, picked and pressed: the component is enabled and has
+    // started, its object is active in the hierarchy, and neither is being destroyed.
+    static bool IsLive(const Component& component);
+    // What the last frame drew (or would have drawn, had its backend drawn).
+    const DrawList& drawList() const { return drawList_; }
     // The active camera of the object tagged "MainCamera", or none.
     Camera* mainCamera() const;
     std::size_t objectCount() const { return objects_.size(); }
@@ -105,6 +116,8 @@ class World {
     void UnloadScene();
 
     Backend* backend_;
+    Registries registries_;
+    DrawList drawList_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
     std::vector<Ref<Component>> pendingStarts_;

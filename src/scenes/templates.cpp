@@ -68,15 +68,21 @@ BodyTemplates MakeBodyTemplates(World& world) {
 
     t.asteroid = world.CreateTemplate("Asteroid");
     t.asteroid->transform.localScale = Vector3(0.05f);
-    t.asteroid->AddComponent<MeshRenderer>()->material.color = {0.6f, 0.55f, 0.5f, 1};
+    auto* rock = t.asteroid->AddComponent<MeshRenderer>();
+    rock->mesh = Mesh::Impostor;
+    rock->material = Material{{0.6f, 0.55f, 0.5f, 1}, "rock"};
     t.asteroid->AddComponent<Asteroid>();
 
     t.comet = world.CreateTemplate("Comet");
     t.comet->transform.localScale = Vector3(0.08f);
-    t.comet->AddComponent<MeshRenderer>()->material.color = {0.8f, 0.95f, 1, 1};
+    auto* head = t.comet->AddComponent<MeshRenderer>();
+    head->mesh = Mesh::Impostor;
+    head->material = Material{{0.8f, 0.95f, 1, 1}, "ice", {0.5f, 0.6f, 0.7f, 1}};
     auto* tail = t.comet->AddComponent<Particles>();
     tail->startColor = {0.6f, 0.85f, 1, 0.8f};
     tail->emissionRate = 60;
+    tail->direction = {1, 0, 0};  // the comet turns its +x away from the sun's pull
+    tail->spread = 6;
     t.comet->AddComponent<Comet>();
 
     t.explosion = world.CreateTemplate("Explosion");
@@ -85,6 +91,7 @@ BodyTemplates MakeBodyTemplates(World& world) {
     burst->startLifetime = 1;
     burst->emissionRate = 200;
     burst->startSpeed = 2;
+    burst->direction = Vector3(0.0f);
     return t;
 }
 

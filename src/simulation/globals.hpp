@@ -3,12 +3,15 @@
 // "pc" desktop, "webgl" web, "mobile" mobile.
 #include <string>
 
+#include "platform/audio.hpp"
+
 namespace orrery {
 
 struct Globals {
     static inline std::string version = "mobile";
     static inline std::string mobile = "android";
-    static inline bool volumeOn = true;
+    // The engine's sound switch under the game's name: every sound obeys it in one place.
+    static inline bool& volumeOn = AudioListener::enabled;
 
     // The settings file: the sound switch and the two tutorial flags.
     static void SaveGame();

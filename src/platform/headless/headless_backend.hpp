@@ -10,25 +10,35 @@
 namespace orrery {
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     explicit HeadlessBackend(float frameDuration = 1.0f / 60.0f) : frameDuration_(frameDuration) {}
 
     // Called with the number of the coming frame (0 first) after last frame's input is cleared.
     std::function<void(int frame)> feedInput;
+    // Tests that look at what would be drawn turn this on; the draw list is then built every
+    // frame (World::drawList) and nothing else changes.
+    bool buildDrawLists = false;
 
     float NextFrameDuration() override { return frameDuration_; }
     void PollInput() override;
-    void Render(World&) override {}
+    bool DrawsFrames() const override { return buildDrawLists; }
+    void Render(const DrawList&) override {}
     void PlaySound(const SoundSource& sound) override;
+    void StopSound(const SoundSource& sound) override;
+    // Granted at once.
+    void RequestFullScreen(bool on) override;
+    bool RenderToPixels(int, int, Pixels&) override { return false; }
     bool SaveScreenshot(const std::string&) override { return false; }
 
     const std::vector<std::string>& soundsPlayed() const { return sounds_; }
+    const std::vector<std::string>& soundsStopped() const { return stopped_; }
     int framesRun() const { return frame_; }
 
-private:
+  private:
     float frameDuration_;
     int frame_ = 0;
     std::vector<std::string> sounds_;
+    std::vector<std::string> stopped_;
 };
 
 }  // namespace orrery

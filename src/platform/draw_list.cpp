@@ -1,0 +1,139 @@
+#include "platform/draw_list.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/screen.hpp"
+#include "platform/time.hpp"
+#include "platform/world.hpp"
+
+namespace orrery {
+
+namespace {
+
+DrawId IdOf(const Component& component) {
+    const SceneObject& object = component.gameObject();
+    return (static_cast<DrawId>(object.HandleGeneration()) << 32) | object.HandleIndex();
+}
+
+void AddCamera(const World& world, DrawCamera& out) {
+    out = DrawCamera{};
+    Camera* camera = world.mainCamera();
+    if (!camera) return;
+    out.present = true;
+    out.view = camera->ViewMatrix();
+    out.projection = camera->ProjectionMatrix();
+    out.position = camera->transform().position();
+    out.background = camera->background;
+}
+
+ImpostorBatch& BatchFor(std::vector<ImpostorBatch>& batches, const Material& material, int layer) {
+    for (ImpostorBatch& batch : batches) {
+        const Material& m = batch.material;
+        if (batch.layer == layer && m.color == material.color && m.texture == material.texture &&
+            m.emission == material.emission) {
+            return batch;
+        }
+    }
+    batches.push_back({material, layer, {}});
+    return batches.back();
+}
+
+void AddMeshes(const World& world, DrawList& list) {
+    for (MeshRenderer* renderer : world.registries().meshes) {
+        if (renderer->mesh == Mesh::None || !World::IsLive(*renderer)) continue;
+        const Transform& t = renderer->transform();
+        int layer = renderer->gameObject().layer;
+        if (renderer->mesh == Mesh::Impostor) {
+            Vector3 scale = t.lossyScale();
+            float radius = 0.5f * std::max(std::abs(scale.x), std::abs(scale.y));
+            BatchFor(list.impostors, renderer->material, layer)
+                .spheres.emplace_back(t.position(), radius);
+            continue;
+        }
+        list.meshes.push_back(
+            {IdOf(*renderer), renderer->mesh, renderer->material, t.LocalToWorldMatrix(), layer});
+    }
+}
+
+void AddEffects(const World& world, DrawList& list) {
+    const Registries& r = world.registries();
+    for (PointLight* light : r.lights) {
+        if (!World::IsLive(*light)) continue;
+        list.lights.push_back({IdOf(*light), light->transform().position(), light->color,
+                               light->intensity, light->range, light->cullingLayer});
+    }
+    for (Trail* trail : r.trails) {
+        if (!World::IsLive(*trail)) continue;
+        list.trails.push_back({IdOf(*trail), trail->transform().position(), trail->startColor,
+                               trail->endColor, trail->time, trail->width});
+    }
+    for (Particles* emitter : r.particles) {
+        if (!World::IsLive(*emitter)) continue;
+        const Transform& t = emitter->transform();
+        list.particles.push_back(
+            {IdOf(*emitter), t.position(), t.rotation(), t.lossyScale(), *emitter});
+    }
+    for (Line* line : r.lines) {
+        if (!World::IsLive(*line) || line->points.empty()) continue;
+        list.lines.push_back({IdOf(*line), line->points, line->color, line->width});
+    }
+}
+
+// A button shows through the image on its object when it has one, else as a plain panel.
+void AddInterface(const World& world, DrawList& list) {
+    for (UIElement* element : world.registries().interface) {
+        if (!World::IsLive(*element)) continue;
+        UIDraw item;
+        item.id = IdOf(*element);
+        item.rect = element->Rect();
+        item.color = element->color;
+        SceneObject& object = element->gameObject();
+        if (auto* text = dynamic_cast<Text*>(element)) {
+            if (text->text.empty()) continue;
+            item.kind = UIKind::Text;
+            item.text = text->text;
+            item.fontSize = text->fontSize;
+            item.align = text->align;
+        } else if (auto* image = dynamic_cast<Image*>(element)) {
+            item.kind = UIKind::Image;
+            item.sprite = image->sprite;
+            item.pressable = object.GetComponent<Button>() != nullptr;
+        } else if (dynamic_cast<Button*>(element)) {
+            if (object.GetComponent<Image>()) continue;
+            item.kind = UIKind::Panel;
+            item.pressable = true;
+        }
+        list.interface.push_back(std::move(item));
+    }
+}
+
+}  // namespace
+
+void DrawList::Clear() {
+    camera = DrawCamera{};
+    meshes.clear();
+    // Batches stay with their memory; the ones left empty after a frame's meshes go.
+    for (ImpostorBatch& batch : impostors)
+        batch.spheres.clear();
+    lights.clear();
+    trails.clear();
+    particles.clear();
+    lines.clear();
+    interface.clear();
+}
+
+void BuildDrawList(const World& world, DrawList& list) {
+    list.Clear();
+    list.screenWidth = Screen::width;
+    list.screenHeight = Screen::height;
+    list.time = Time::time;
+    list.deltaTime = Time::unscaledDeltaTime;
+    AddCamera(world, list.camera);
+    AddMeshes(world, list);
+    std::erase_if(list.impostors, [](const ImpostorBatch& b) { return b.spheres.empty(); });
+    AddEffects(world, list);
+    AddInterface(world, list);
+}
+
+}  // namespace orrery
