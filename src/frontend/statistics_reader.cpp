@@ -22,11 +22,15 @@ class ReadOnlyDatabase {
 
     const std::string& error() const { return error_; }
 
-    // Calls row for every result row; false, with error set, when the query fails.
-    bool Query(const char* sql, const std::function<void(sqlite3_stmt*)>& row) {
+    // Calls row for every result row; false, with error set, when the query fails. The range
+    // is bound to ?1 and ?2, NULL where it is open.
+    bool Query(const char* sql, const TimeRange& range,
+               const std::function<void(sqlite3_stmt*)>& row) {
         if (!error_.empty()) return false;
         sqlite3_stmt* statement = nullptr;
         int status = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
+        if (status == SQLITE_OK) status = Bind(statement, 1, range.from);
+        if (status == SQLITE_OK) status = Bind(statement, 2, range.before);
         while (status == SQLITE_OK || status == SQLITE_ROW) {
             status = sqlite3_step(statement);
             if (status == SQLITE_ROW) row(statement);
@@ -37,6 +41,11 @@ class ReadOnlyDatabase {
     }
 
   private:
+    static int Bind(sqlite3_stmt* statement, int index, const std::optional<std::int64_t>& value) {
+        return value ? sqlite3_bind_int64(statement, index, *value)
+                     : sqlite3_bind_null(statement, index);
+    }
+
     sqlite3* db_ = nullptr;
     std::string error_;
 };
@@ -48,21 +57,26 @@ StatValue Column(sqlite3_stmt* statement, int index) {
 
 }  // namespace
 
-StatisticsRead ReadStatistics(const std::string& path) {
+StatisticsRead ReadStatistics(const std::string& path, const TimeRange& range) {
     if (!Files::Exists(path)) return {std::nullopt, "no statistics database at " + path};
     if (Files::IsFolder(path)) return {std::nullopt, path + " is a folder"};
     ReadOnlyDatabase db(path);
     Statistics stats;
     bool read =
-        db.Query("SELECT id, timein, timeout, games FROM _session ORDER BY id",
-                 [&](sqlite3_stmt* s) {
-                     stats.sessions.push_back(
-                         {sqlite3_column_int64(s, 0), Column(s, 1), Column(s, 2), Column(s, 3)});
-                 }) &&
+        db.Query(
+            "SELECT id, timein, timeout, games FROM _session"
+            " WHERE (?1 IS NULL OR timein >= ?1) AND (?2 IS NULL OR timein < ?2)"
+            " ORDER BY id",
+            range,
+            [&](sqlite3_stmt* s) {
+                stats.sessions.push_back(
+                    {sqlite3_column_int64(s, 0), Column(s, 1), Column(s, 2), Column(s, 3)});
+            }) &&
         db.Query(
             "SELECT id, session_id, time, stars_added, objects_added, comets_added, "
-            "black_holes FROM game ORDER BY id",
-            [&](sqlite3_stmt* s) {
+            "black_holes FROM game"
+            " WHERE (?1 IS NULL OR time >= ?1) AND (?2 IS NULL OR time < ?2) ORDER BY id",
+            range, [&](sqlite3_stmt* s) {
                 stats.games.push_back({sqlite3_column_int64(s, 0), Column(s, 1), Column(s, 2),
                                        Column(s, 3), Column(s, 4), Column(s, 5), Column(s, 6)});
             });

@@ -30,6 +30,12 @@ struct StatisticsRead {
     std::string error;  // why the file could not be read, when statistics is empty
 };
 
-StatisticsRead ReadStatistics(const std::string& path);
+// Seconds since 1970 in UTC: rows from `from` on and before `before`; none is open-ended.
+struct TimeRange {
+    std::optional<std::int64_t> from, before;
+};
+
+// Sessions are kept by their start, games by theirs; with a range, rows without a time go.
+StatisticsRead ReadStatistics(const std::string& path, const TimeRange& range = {});
 
 }  // namespace orrery

@@ -1,7 +1,9 @@
 #include "app/lab/stats_command.hpp"
 
+#include <algorithm>
 #include <ctime>
 #include <iomanip>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -12,21 +14,116 @@ namespace orrery::lab {
 
 namespace {
 
-constexpr const char* kUsage = "usage: orrery-lab stats [--json] [--db PATH]";
+constexpr const char* kUsage =
+    "usage: orrery-lab stats [--json] [--db PATH]... [--since YYYY-MM-DD] [--until YYYY-MM-DD]";
 
 struct Totals {
+    std::int64_t sessions = 0, games = 0;
     std::int64_t stars = 0, objects = 0, comets = 0, blackHoles = 0;
+    StatValue lastGame;  // when the latest game started
+
+    Totals& operator+=(const Totals& other) {
+        sessions += other.sessions;
+        games += other.games;
+        stars += other.stars;
+        objects += other.objects;
+        comets += other.comets;
+        blackHoles += other.blackHoles;
+        if (other.lastGame && (!lastGame || *other.lastGame > *lastGame)) {
+            lastGame = other.lastGame;
+        }
+        return *this;
+    }
 };
 
 Totals Sum(const Statistics& stats) {
     Totals t;
+    t.sessions = static_cast<std::int64_t>(stats.sessions.size());
+    t.games = static_cast<std::int64_t>(stats.games.size());
     for (const GameRow& g : stats.games) {
         t.stars += g.starsAdded.value_or(0);
         t.objects += g.objectsAdded.value_or(0);
         t.comets += g.cometsAdded.value_or(0);
         t.blackHoles += g.blackHoles.value_or(0);
+        if (g.time && (!t.lastGame || *g.time > *t.lastGame)) t.lastGame = g.time;
     }
     return t;
+}
+
+// The options after "stats".
+struct StatsOptions {
+    bool asJson = false;
+    std::vector<std::string> paths;
+    std::optional<std::string> since, until;  // as given
+    TimeRange range;
+};
+
+// Days from 1970-01-01 to a proleptic Gregorian date.
+std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
+    y -= m <= 2;
+    std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    std::int64_t yoe = y - era * 400;
+    std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+// A UTC date written YYYY-MM-DD, as days since 1970; none when it is not one.
+std::optional<std::int64_t> ParseDate(const std::string& text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    }
+    int y = std::stoi(text.substr(0, 4)), m = std::stoi(text.substr(5, 2)),
+        d = std::stoi(text.substr(8, 2));
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m < 1 || m > 12 || d < 1) return std::nullopt;
+    if (d > kDays[m - 1] + (m == 2 && IsLeap(y) ? 1 : 0)) return std::nullopt;
+    return DaysFromCivil(y, m, d);
+}
+
+constexpr std::int64_t kSecondsPerDay = 86400;
+
+// Empty when the options are usable; otherwise what is wrong with them.
+std::string ReadOptions(const std::vector<std::string>& args, StatsOptions& o) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        bool hasValue = i + 1 < args.size();
+        if (arg == "--json") {
+            o.asJson = true;
+        } else if (arg == "--db" && hasValue) {
+            o.paths.push_back(args[++i]);
+        } else if ((arg == "--since" || arg == "--until") && hasValue) {
+            const std::string& date = args[++i];
+            std::optional<std::int64_t> day = ParseDate(date);
+            if (!day) return arg + " expects a date written YYYY-MM-DD, not \"" + date + "\"";
+            if (arg == "--since") {
+                o.since = date;
+                o.range.from = *day * kSecondsPerDay;
+            } else {
+                o.until = date;
+                o.range.before = (*day + 1) * kSecondsPerDay;
+            }
+        } else {
+            return "unexpected \"" + arg + "\"; " + kUsage;
+        }
+    }
+    if (o.range.from && o.range.before && *o.range.from >= *o.range.before) {
+        return "--since " + *o.since + " is after --until " + *o.until;
+    }
+    return "";
+}
+
+// "from 2026-01-01 to 2026-01-31", or the one end given; empty for no range.
+std::string RangeText(const StatsOptions& o) {
+    std::string text;
+    if (o.since) text += "from " + *o.since;
+    if (o.until) text += (text.empty() ? "" : " ") + std::string("to ") + *o.until;
+    return text;
 }
 
 std::string Number(const StatValue& value) {
@@ -38,7 +135,8 @@ JsonWriter& Field(JsonWriter& json, const char* key, const StatValue& value) {
     return value ? json.Value(*value) : json.Null();
 }
 
-void WriteTable(std::ostream& out, const Statistics& stats) {
+void WriteTable(std::ostream& out, const Statistics& stats, const std::string& range) {
+    if (!range.empty()) out << "Rows " << range << " (UTC dates)\n\n";
     out << "Sessions (times in UTC)\n";
     out << std::setw(6) << "id"
         << "  " << std::left << std::setw(19) << "start"
@@ -65,18 +163,117 @@ void WriteTable(std::ostream& out, const Statistics& stats) {
         << " comets, " << t.blackHoles << " black holes\n";
 }
 
-void WriteJson(std::ostream& out, const Statistics& stats) {
-    JsonWriter json;
-    json.BeginObject();
-    WriteStatisticsRows(json, stats);
-    Totals t = Sum(stats);
+void WriteTotals(JsonWriter& json, const Totals& t) {
     json.Key("totals").BeginObject();
-    json.Field("sessions", static_cast<std::int64_t>(stats.sessions.size()));
-    json.Field("games", static_cast<std::int64_t>(stats.games.size()));
+    json.Field("sessions", t.sessions).Field("games", t.games);
     json.Field("stars_added", t.stars).Field("objects_added", t.objects);
     json.Field("comets_added", t.comets).Field("black_holes", t.blackHoles);
+    json.EndObject();
+}
+
+void WriteRange(JsonWriter& json, const StatsOptions& o) {
+    if (o.since) json.Field("since", std::string_view(*o.since));
+    if (o.until) json.Field("until", std::string_view(*o.until));
+}
+
+void WriteJson(std::ostream& out, const Statistics& stats, const StatsOptions& o) {
+    JsonWriter json;
+    json.BeginObject();
+    WriteRange(json, o);
+    WriteStatisticsRows(json, stats);
+    WriteTotals(json, Sum(stats));
+    json.EndObject();
+    out << json.str() << '\n';
+}
+
+// One kiosk's database: its totals, or why it could not be read.
+struct Kiosk {
+    std::string path;
+    std::optional<Totals> totals;
+    std::string error;
+};
+
+std::string Pad(const std::string& text, std::size_t width) {
+    return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
+}
+
+void WriteFleetTable(std::ostream& out, const std::vector<Kiosk>& kiosks, const Totals& fleet,
+                     int read, const std::string& range) {
+    std::string fleetName =
+        "fleet (" + std::to_string(read) + " of " + std::to_string(kiosks.size()) + " kiosks)";
+    std::size_t width = fleetName.size();
+    for (const Kiosk& k : kiosks)
+        width = std::max(width, k.path.size());
+    out << "Kiosks" << (range.empty() ? "" : ", " + range) << " (times in UTC)\n";
+    out << Pad("kiosk", width) << std::setw(10) << "sessions" << std::setw(7) << "games"
+        << std::setw(7) << "stars" << std::setw(9) << "objects" << std::setw(8) << "comets"
+        << std::setw(13) << "black holes"
+        << "  last game\n";
+    auto row = [&](const std::string& name, const Totals& t) {
+        out << Pad(name, width) << std::setw(10) << t.sessions << std::setw(7) << t.games
+            << std::setw(7) << t.stars << std::setw(9) << t.objects << std::setw(8) << t.comets
+            << std::setw(13) << t.blackHoles << "  " << FormatUtc(t.lastGame) << '\n';
+    };
+    for (const Kiosk& k : kiosks) {
+        if (k.totals) {
+            row(k.path, *k.totals);
+        } else {
+            out << Pad(k.path, width) << "  not read\n";
+        }
+    }
+    row(fleetName, fleet);
+}
+
+void WriteFleetJson(std::ostream& out, const std::vector<Kiosk>& kiosks, const Totals& fleet,
+                    int read, const StatsOptions& o) {
+    JsonWriter json;
+    json.BeginObject();
+    WriteRange(json, o);
+    json.Key("kiosks").BeginArray();
+    for (const Kiosk& k : kiosks) {
+        json.BeginObject().Field("db", std::string_view(k.path));
+        if (k.totals) {
+            WriteTotals(json, *k.totals);
+            Field(json, "last_game", k.totals->lastGame);
+        } else {
+            json.Field("error", std::string_view(k.error));
+        }
+        json.EndObject();
+    }
+    json.EndArray();
+    json.Key("fleet").BeginObject();
+    json.Field("kiosks", static_cast<int>(kiosks.size())).Field("read", read);
+    WriteTotals(json, fleet);
+    Field(json, "last_game", fleet.lastGame);
     json.EndObject().EndObject();
     out << json.str() << '\n';
+}
+
+// Every kiosk is read even when some cannot be: each of those gets its line on err, and the
+// status is 1 when some were read, 2 when none was.
+int FleetCommand(const StatsOptions& o, std::ostream& out, std::ostream& err) {
+    std::vector<Kiosk> kiosks;
+    Totals fleet;
+    int read = 0;
+    for (const std::string& path : o.paths) {
+        StatisticsRead r = ReadStatistics(path, o.range);
+        if (!r.statistics) {
+            err << "orrery-lab stats: " << r.error << '\n';
+            kiosks.push_back({path, std::nullopt, r.error});
+            continue;
+        }
+        Totals t = Sum(*r.statistics);
+        fleet += t;
+        ++read;
+        kiosks.push_back({path, t, ""});
+    }
+    if (read == 0) return 2;
+    if (o.asJson) {
+        WriteFleetJson(out, kiosks, fleet, read, o);
+    } else {
+        WriteFleetTable(out, kiosks, fleet, read, RangeText(o));
+    }
+    return read == static_cast<int>(kiosks.size()) ? 0 : 1;
 }
 
 }  // namespace
@@ -117,31 +314,26 @@ void WriteStatisticsRows(JsonWriter& json, const Statistics& stats, std::string_
 }
 
 int StatsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    bool asJson = false;
-    std::string path = DB::FilePath();
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--json") {
-            asJson = true;
-        } else if (args[i] == "--db" && i + 1 < args.size()) {
-            path = args[++i];
-        } else {
-            err << "orrery-lab stats: unexpected \"" << args[i] << "\"; " << kUsage << '\n';
-            return 2;
-        }
+    StatsOptions o;
+    if (std::string problem = ReadOptions(args, o); !problem.empty()) {
+        err << "orrery-lab stats: " << problem << '\n';
+        return 2;
     }
+    if (o.paths.size() > 1) return FleetCommand(o, out, err);
+    std::string path = o.paths.empty() ? DB::FilePath() : o.paths.front();
     if (path.empty()) {
         err << "orrery-lab stats: no documents folder; name the file with --db PATH\n";
         return 2;
     }
-    StatisticsRead read = ReadStatistics(path);
+    StatisticsRead read = ReadStatistics(path, o.range);
     if (!read.statistics) {
         err << "orrery-lab stats: " << read.error << '\n';
         return 2;
     }
-    if (asJson) {
-        WriteJson(out, *read.statistics);
+    if (o.asJson) {
+        WriteJson(out, *read.statistics, o);
     } else {
-        WriteTable(out, *read.statistics);
+        WriteTable(out, *read.statistics, RangeText(o));
     }
     return 0;
 }
