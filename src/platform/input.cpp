@@ -14,25 +14,92 @@ std::array<bool, 3> Input::held_{}, Input::down_{}, Input::up_{};
 std::set<Key> Input::keysHeld_, Input::keysDown_;
 
 namespace {
-constexpr std::string_view kKeyNames[] = {
-    "None", "Escape", "Space", "Return", "Backspace", "Tab",
-    "LeftArrow", "RightArrow", "UpArrow", "DownArrow",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
-    "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4",
-    "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+struct KeyNamed {
+    Key key;
+    std::string_view name;
 };
+
+// In the order of the enum, so that a key's name is found by its value.
+constexpr KeyNamed kKeyNames[] = {
+    {Key::None, "None"},
+    {Key::Escape, "Escape"},
+    {Key::Space, "Space"},
+    {Key::Return, "Return"},
+    {Key::Backspace, "Backspace"},
+    {Key::Tab, "Tab"},
+    {Key::LeftArrow, "LeftArrow"},
+    {Key::RightArrow, "RightArrow"},
+    {Key::UpArrow, "UpArrow"},
+    {Key::DownArrow, "DownArrow"},
+    {Key::A, "A"},
+    {Key::B, "B"},
+    {Key::C, "C"},
+    {Key::D, "D"},
+    {Key::E, "E"},
+    {Key::F, "F"},
+    {Key::G, "G"},
+    {Key::H, "H"},
+    {Key::I, "I"},
+    {Key::J, "J"},
+    {Key::K, "K"},
+    {Key::L, "L"},
+    {Key::M, "M"},
+    {Key::N, "N"},
+    {Key::O, "O"},
+    {Key::P, "P"},
+    {Key::Q, "Q"},
+    {Key::R, "R"},
+    {Key::S, "S"},
+    {Key::T, "T"},
+    {Key::U, "U"},
+    {Key::V, "V"},
+    {Key::W, "W"},
+    {Key::X, "X"},
+    {Key::Y, "Y"},
+    {Key::Z, "Z"},
+    {Key::Alpha0, "Alpha0"},
+    {Key::Alpha1, "Alpha1"},
+    {Key::Alpha2, "Alpha2"},
+    {Key::Alpha3, "Alpha3"},
+    {Key::Alpha4, "Alpha4"},
+    {Key::Alpha5, "Alpha5"},
+    {Key::Alpha6, "Alpha6"},
+    {Key::Alpha7, "Alpha7"},
+    {Key::Alpha8, "Alpha8"},
+    {Key::Alpha9, "Alpha9"},
+    {Key::F1, "F1"},
+    {Key::F2, "F2"},
+    {Key::F3, "F3"},
+    {Key::F4, "F4"},
+    {Key::F5, "F5"},
+    {Key::F6, "F6"},
+    {Key::F7, "F7"},
+    {Key::F8, "F8"},
+    {Key::F9, "F9"},
+    {Key::F10, "F10"},
+    {Key::F11, "F11"},
+    {Key::F12, "F12"},
+};
+
+constexpr bool InEnumOrder() {
+    for (std::size_t i = 0; i < std::size(kKeyNames); ++i) {
+        if (kKeyNames[i].key != static_cast<Key>(i)) return false;
+    }
+    return std::size(kKeyNames) == static_cast<std::size_t>(Key::Count);
+}
+static_assert(InEnumOrder(), "every key has its name, in the order of the enum");
 }  // namespace
 
 Key KeyFromName(std::string_view name) {
-    for (std::size_t i = 0; i < std::size(kKeyNames); ++i) {
-        if (kKeyNames[i] == name) return static_cast<Key>(i);
+    for (const KeyNamed& entry : kKeyNames) {
+        if (entry.name == name) return entry.key;
     }
     return Key::None;
 }
 
-std::string_view KeyName(Key key) { return kKeyNames[static_cast<std::size_t>(key)]; }
+std::string_view KeyName(Key key) {
+    return kKeyNames[static_cast<std::size_t>(key)].name;
+}
 
 void Input::BeginFrame() {
     // A touch that ended is gone; one that went on without news is held still.
@@ -102,13 +169,17 @@ void Input::MoveMouse(Vector2 to) {
     mousePosition = Vector3(to, 0.0f);
 }
 
-void Input::Scroll(float notches) { mouseScroll += notches * kWheelPerNotch; }
+void Input::Scroll(float notches) {
+    mouseScroll += notches * kWheelPerNotch;
+}
 
 void Input::PressKey(Key key) {
     if (!keysHeld_.count(key)) keysDown_.insert(key);
     keysHeld_.insert(key);
 }
 
-void Input::ReleaseKey(Key key) { keysHeld_.erase(key); }
+void Input::ReleaseKey(Key key) {
+    keysHeld_.erase(key);
+}
 
 }  // namespace orrery

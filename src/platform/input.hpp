@@ -20,11 +20,65 @@ struct Touch {
 };
 
 enum class Key {
-    None, Escape, Space, Return, Backspace, Tab,
-    LeftArrow, RightArrow, UpArrow, DownArrow,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    None,
+    Escape,
+    Space,
+    Return,
+    Backspace,
+    Tab,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Count,  // not a key: the number of keys, which the name table is checked against
 };
 
 // "Escape", "W", "LeftArrow", ...; Key::None for an unknown name.
@@ -32,7 +86,7 @@ Key KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
 
 class Input {
-public:
+  public:
     static inline constexpr float kMouseMotionScale = 0.1f;
     static inline constexpr float kWheelPerNotch = 0.1f;
 
@@ -71,7 +125,7 @@ public:
     static void PressKey(Key key);
     static void ReleaseKey(Key key);
 
-private:
+  private:
     static bool Held(int button, const std::array<bool, 3>& flags) {
         return button >= 0 && button < 3 && flags[static_cast<std::size_t>(button)];
     }

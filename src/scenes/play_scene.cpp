@@ -147,7 +147,7 @@ void MakeDockBody(World& world, Transform& dock, const DockBody& entry,
 // The dock hangs in front of the camera so that it stays in view; its strip of screen sits
 // under the items and turns releases over it into no-ops.
 std::vector<Ref<DockItem>> MakeDock(World& world, SceneObject& camera,
-                                      const BodyTemplates& templates) {
+                                    const BodyTemplates& templates) {
     SceneObject* dock = world.CreateObject("Dock", &camera.transform);
     dock->transform.localPosition = {0, 0, kDockDepth};
     auto* layout = dock->AddComponent<DockLayout>();

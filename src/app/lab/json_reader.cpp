@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <fstream>
-#include <limits>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 namespace orrery::lab {
