@@ -6,7 +6,7 @@
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
 #include "simulation/game_script.hpp"
-#include "simulation/globals.hpp"
+#include "simulation/platform_rules.hpp"
 
 namespace orrery {
 
@@ -15,8 +15,8 @@ constexpr float kGrowBackWait = 0.01f;  // seconds between grow-back steps
 constexpr float kBeltRadiusPerDistance = 1.5f;
 constexpr float kFirstLineAngle = 20;  // degrees from +y towards +x
 
-bool OnWebBuild() {
-    return Globals::version == "webgl";
+bool MouseDrives() {
+    return CurrentPlatform().readsMouse;
 }
 Vector2 MouseOnScreen() {
     return Vector2(Input::mousePosition);
@@ -50,15 +50,15 @@ void DragObject::OnTouchUp(const Touch& t) {
 }
 
 void DragObject::OnMouseDown() {
-    if (OnWebBuild()) Grab(MouseOnScreen());
+    if (MouseDrives()) Grab(MouseOnScreen());
 }
 
 void DragObject::OnMouseDrag() {
-    if (OnWebBuild()) Follow(MouseOnScreen());
+    if (MouseDrives()) Follow(MouseOnScreen());
 }
 
 void DragObject::OnMouseUp() {
-    if (OnWebBuild()) Release(UI::IsPointerOverElement(MouseOnScreen()));
+    if (MouseDrives()) Release(UI::IsPointerOverElement(MouseOnScreen()));
 }
 
 // The item keeps its depth and its offset from the pointer for the whole drag.

@@ -2,7 +2,7 @@
 #include "platform/world.hpp"
 #include "simulation/camera_controller.hpp"
 #include "simulation/game_script.hpp"
-#include "simulation/globals.hpp"
+#include "simulation/platform_rules.hpp"
 
 namespace orrery {
 
@@ -32,8 +32,7 @@ void GameScript::ReleaseFocus() {
 }
 
 void GameScript::ResetFamilies() {
-    const std::string& v = Globals::version;
-    world().LoadScene(v == "webgl" ? "intro web" : v == "mobile" ? "intro mobile" : "intro");
+    world().LoadScene(CurrentPlatform().introScene);
 }
 
 bool GameScript::CallControl(std::string_view action) {

@@ -7,7 +7,7 @@
 #include "platform/random.hpp"
 #include "platform/world.hpp"
 #include "simulation/game_script.hpp"
-#include "simulation/globals.hpp"
+#include "simulation/platform_rules.hpp"
 #include "simulation/play_statistics.hpp"
 
 namespace orrery {
@@ -50,7 +50,7 @@ void GameScript::AddPlanet(Vector3 pos, const Planet& obj) {
     body->x = p.x;
     body->y = p.y;
     planets.push_back(body);
-    if (numPlanets == 1 && Globals::version == "pc" && theme) theme->Play();
+    if (numPlanets == 1 && CurrentPlatform().playsTheme && theme) theme->Play();
     numPlanets += 1;
     if (obj.isStar) {
         starsAdded += 1;
@@ -128,14 +128,14 @@ void GameScript::AddPlanet(Vector3 pos) {
 }
 
 void GameScript::ObjectAdded() {
-    if ((placeTutorialDone && Globals::version != "pc") || dragged) return;
+    if ((placeTutorialDone && !CurrentPlatform().repeatsTutorials) || dragged) return;
     dragged = true;
     SetShown(drag, false);
     SetShown(swipe, true);
 }
 
 void GameScript::UpdateDatabase() {
-    if (Application::isEditor || Globals::version != "pc") return;
+    if (Application::isEditor || !CurrentPlatform().keepsStatistics) return;
     if (!(curIntTime > static_cast<float>(updateInterval))) return;
     // Without a loader there is nowhere to write; the counts are dropped as a write would.
     if (PlayStatistics* statistics = FindStatistics(world())) {

@@ -1,9 +1,8 @@
 #include "frontend/credits.hpp"
 
-#include "frontend/scene_flow.hpp"
 #include "platform/input.hpp"
 #include "platform/world.hpp"
-#include "simulation/globals.hpp"
+#include "simulation/platform_rules.hpp"
 
 namespace orrery {
 
@@ -12,7 +11,7 @@ void Credits::Update() {
 }
 
 void Credits::Back() {
-    world().LoadScene(IntroSceneFor(Globals::version));
+    world().LoadScene(CurrentPlatform().introScene);
 }
 
 bool Credits::CallControl(std::string_view action) {

@@ -1,12 +1,12 @@
 #include "frontend/intro.hpp"
 
-#include "frontend/scene_flow.hpp"
 #include "platform/application.hpp"
 #include "platform/input.hpp"
 #include "platform/screen.hpp"
 #include "platform/world.hpp"
 #include "simulation/game_script.hpp"
 #include "simulation/globals.hpp"
+#include "simulation/platform_rules.hpp"
 #include "simulation/play_statistics.hpp"
 
 namespace orrery {
@@ -18,14 +18,15 @@ void SetButtonImage(const Ref<Button>& button, const std::string& sprite) {
 
 void Intro::Start() {
     isFs = Screen::fullScreen;
-    if (Globals::version == "webgl") {
+    const Platform& platform = CurrentPlatform();
+    if (platform.menuShowsSwitches) {
         SwapVolGraphic();
         SwapFSGraphic();
-    } else if (Globals::version == "mobile") {
+    } else if (platform.menuReadsSettings) {
         Globals::LoadGame();
         SwapVolGraphic();
     }
-    if (Globals::mobile == "ios" && Globals::version == "mobile") SetShown(closeBtn, false);
+    if (Globals::mobile == "ios" && platform.mobileSystem) SetShown(closeBtn, false);
 }
 
 void Intro::Update() {
@@ -35,13 +36,13 @@ void Intro::Update() {
 void Intro::StartGame() {
     SetShown(content, false);
     SetShown(loading, true);
-    if (Globals::version == "pc") {
+    if (CurrentPlatform().keepsStatistics) {
         if (PlayStatistics::needsSession) {
             if (PlayStatistics* statistics = FindStatistics(world())) statistics->StartSession();
         }
         if (PlayStatistics* statistics = FindStatistics(world())) statistics->AddGame();
     }
-    world().LoadScene(MainSceneFor(Globals::version));
+    world().LoadScene(CurrentPlatform().playScene);
 }
 
 void Intro::ToggleVolume() {

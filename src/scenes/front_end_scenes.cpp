@@ -1,7 +1,7 @@
 #include "scenes/front_end_scenes.hpp"
 
-#include "frontend/scene_flow.hpp"
 #include "scenes/scenes.hpp"
+#include "simulation/platform_rules.hpp"
 
 namespace orrery {
 

@@ -251,12 +251,6 @@ void BuildPlayScene(World& world) {
     LayOutDock(world);
 }
 
-std::string PlaySceneFor(const std::string& platform) {
-    if (platform == "webgl") return "main web";
-    if (platform == "mobile") return "main mobile";
-    return "main";
-}
-
 void RegisterScenes(World& world) {
     for (const char* name : {"main", "main web", "main mobile"}) {
         world.RegisterScene(name, BuildPlayScene);

@@ -14,9 +14,6 @@ void RegisterFrontEndScenes(World& world);
 // The play scene: "main", "main web" and "main mobile" share this content.
 void BuildPlayScene(World& world);
 
-// Name of the play scene of a platform string.
-std::string PlaySceneFor(const std::string& platform);
-
 // Places the dock items along the bottom of the view for the current screen size.
 void LayOutDock(World& world);
 

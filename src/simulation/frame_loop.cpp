@@ -6,7 +6,7 @@
 #include "platform/time.hpp"
 #include "platform/world.hpp"
 #include "simulation/game_script.hpp"
-#include "simulation/globals.hpp"
+#include "simulation/platform_rules.hpp"
 
 namespace orrery {
 
@@ -18,8 +18,8 @@ namespace {
 void SetText(const Ref<Text>& label, std::string text) {
     if (label) label->text = std::move(text);
 }
-bool OnDesktopOutsideEditor() {
-    return Globals::version == "pc" && !Application::isEditor;
+bool WarnsOfIdleReturn() {
+    return CurrentPlatform().warnsOfIdleReturn && !Application::isEditor;
 }
 }  // namespace
 
@@ -31,7 +31,7 @@ void GameScript::Start() {
     touchSupported = Input::touchSupported;
     curCamStep = camSteps;
     camMode = false;
-    if (OnDesktopOutsideEditor()) {
+    if (WarnsOfIdleReturn()) {
         if (SceneObject* persistent = world().Find("Persistent")) {
             loadScript = persistent->GetComponent<IdleCountdown>();
         }
@@ -50,8 +50,9 @@ void GameScript::Start() {
     SetShown(cameraMode, false);
     SetShown(dragCamera, false);
     SetShown(pan, false);
-    if (placeTutorialDone && Globals::version != "pc") SetShown(drag, false);
-    if (camTutorialDone && Globals::version != "pc") SetShown(pinch, false);
+    bool tutorialsClosed = !CurrentPlatform().repeatsTutorials;
+    if (placeTutorialDone && tutorialsClosed) SetShown(drag, false);
+    if (camTutorialDone && tutorialsClosed) SetShown(pinch, false);
 }
 
 void GameScript::OnDestroy() {
@@ -76,10 +77,10 @@ void GameScript::Update() {
     }
     if (!camMode) {
         pendingTap = PendingTap();
-        if (Globals::version == "webgl") {
-            HandleMouseComet();
-        } else {
+        if (CurrentPlatform().readsTouches()) {
             HandleTouches();
+        } else {
+            HandleMouseComet();
         }
     } else {
         HandleFocusTaps();
@@ -88,7 +89,7 @@ void GameScript::Update() {
     RefreshDisplay();
     FollowReferenceBody();
     ReactToScreenSize();
-    if (OnDesktopOutsideEditor()) ShowIdleWarning();
+    if (WarnsOfIdleReturn()) ShowIdleWarning();
     curIntTime = curIntTime + Time::deltaTime;
 }
 

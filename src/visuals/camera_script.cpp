@@ -6,7 +6,7 @@
 #include "platform/time.hpp"
 #include "platform/world.hpp"
 #include "simulation/game_script.hpp"
-#include "simulation/globals.hpp"
+#include "simulation/platform_rules.hpp"
 
 namespace orrery {
 
@@ -42,7 +42,7 @@ void CameraScript::Update() {
     if (!GameScript::camMode) return;
     if (Input::touchCount() >= 2) {
         TwoFingerGesture();
-    } else if (mouseIsDown && Globals::version == "webgl") {
+    } else if (mouseIsDown && CurrentPlatform().readsMouse) {
         MouseOrbit();
     } else if (touchIsDown && Input::touchCount() > 0) {
         OneFingerOrbit();

@@ -1,12 +1,13 @@
 // The camera tutorial: pinch, then drag, then pan, each step once.
 #include "simulation/game_script.hpp"
 #include "simulation/globals.hpp"
+#include "simulation/platform_rules.hpp"
 
 namespace orrery {
 
 namespace {
 bool CameraTutorialClosed() {
-    return GameScript::camTutorialDone && Globals::version != "pc";
+    return GameScript::camTutorialDone && !CurrentPlatform().repeatsTutorials;
 }
 }  // namespace
 

@@ -10,7 +10,6 @@
 #include "frontend/db.hpp"
 #include "frontend/intro.hpp"
 #include "frontend/load_script.hpp"
-#include "frontend/scene_flow.hpp"
 #include "frontend/settings_file.hpp"
 #include "frontend/statistics_reader.hpp"
 #include "platform/application.hpp"
@@ -25,6 +24,7 @@
 #include "scenes/scenes.hpp"
 #include "simulation/game_script.hpp"
 #include "simulation/globals.hpp"
+#include "simulation/platform_rules.hpp"
 #include "support/temp_folder.hpp"
 
 namespace orrery {
@@ -67,7 +67,7 @@ class SceneFlow : public ::testing::Test {
             for (auto& action : now)
                 action();
         };
-        world->LoadSceneNow(first.empty() ? FirstSceneFor(platform) : first);
+        world->LoadSceneNow(first.empty() ? PlatformNamed(platform).firstScene() : first);
     }
     // Input of the coming frame, then the frame.
     void Frame(std::function<void()> action = nullptr) {

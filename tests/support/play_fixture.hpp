@@ -14,6 +14,7 @@
 #include "scenes/scenes.hpp"
 #include "simulation/game_script.hpp"
 #include "simulation/globals.hpp"
+#include "simulation/platform_rules.hpp"
 
 namespace orrery::testing {
 
@@ -40,7 +41,7 @@ class PlayScene {
         Log::Clear();
         world = std::make_unique<World>(backend);
         RegisterScenes(*world);
-        world->LoadSceneNow(PlaySceneFor(platform));
+        world->LoadSceneNow(PlatformNamed(platform).playScene);
         game = world->Find("Scripts")->GetComponent<GameScript>();
         sun = game->sun->GetComponent<Planet>();
     }

@@ -23,6 +23,7 @@
 #include "platform/time.hpp"
 #include "platform/ui.hpp"
 #include "scenes/scenes.hpp"
+#include "simulation/platform_rules.hpp"
 
 namespace orrery::lab {
 
@@ -425,7 +426,7 @@ PlayScript ReadPlayScript(const Json& json) {
     FieldReader f(json, "");
     PlayScript script;
     script.session.platform = f.String("platform", SessionOptions().platform);
-    script.scene = f.String("scene", PlaySceneFor(script.session.platform));
+    script.scene = f.String("scene", PlatformNamed(script.session.platform).playScene);
     if (f.Has("screen")) {
         auto [width, height] = ReadScreenSize(f, "screen");
         script.session.screenWidth = width;

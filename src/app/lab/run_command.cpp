@@ -8,6 +8,7 @@
 #include "platform/world.hpp"
 #include "scenes/scenes.hpp"
 #include "simulation/globals.hpp"
+#include "simulation/platform_rules.hpp"
 
 namespace orrery::lab {
 
@@ -221,7 +222,7 @@ int RunScenario(const std::string& text, std::ostream& out, std::ostream& err) {
     try {
         Scenario s = ReadScenario(ParseScript(text));
         Session session(s.session);
-        session.LoadScene(PlaySceneFor(s.session.platform));
+        session.LoadScene(PlatformNamed(s.session.platform).playScene);
         GameScript* game = session.game();
         if (!game) throw ScriptError("the play scene has no controller");
         game->deltaT = s.deltaT;
