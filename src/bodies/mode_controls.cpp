@@ -35,21 +35,16 @@ void GameScript::ResetFamilies() {
     world().LoadScene(CurrentPlatform().introScene);
 }
 
+namespace {
+constexpr ControlBinding<GameScript> kPlayControls[] = {
+    {"SwapMode", &GameScript::SwapMode},           {"DeltaPlus", &GameScript::DeltaPlus},
+    {"DeltaMinus", &GameScript::DeltaMinus},       {"ReleaseFocus", &GameScript::ReleaseFocus},
+    {"ResetFamilies", &GameScript::ResetFamilies},
+};
+}  // namespace
+
 bool GameScript::CallControl(std::string_view action) {
-    if (action == "SwapMode") {
-        SwapMode();
-    } else if (action == "DeltaPlus") {
-        DeltaPlus();
-    } else if (action == "DeltaMinus") {
-        DeltaMinus();
-    } else if (action == "ReleaseFocus") {
-        ReleaseFocus();
-    } else if (action == "ResetFamilies") {
-        ResetFamilies();
-    } else {
-        return false;
-    }
-    return true;
+    return CallBinding(*this, kPlayControls, action);
 }
 
 }  // namespace orrery

@@ -14,10 +14,12 @@ void Credits::Back() {
     world().LoadScene(CurrentPlatform().introScene);
 }
 
+namespace {
+constexpr ControlBinding<Credits> kCreditsControls[] = {{"Back", &Credits::Back}};
+}  // namespace
+
 bool Credits::CallControl(std::string_view action) {
-    if (action != "Back") return false;
-    Back();
-    return true;
+    return CallBinding(*this, kCreditsControls, action);
 }
 
 void Assets::Start() {

@@ -73,21 +73,16 @@ void Intro::SwapFSGraphic() {
     SetButtonImage(fsBtn, isFs ? exitFs : goFs);
 }
 
+namespace {
+constexpr ControlBinding<Intro> kMenuControls[] = {
+    {"StartGame", &Intro::StartGame}, {"ToggleVolume", &Intro::ToggleVolume},
+    {"ToggleFS", &Intro::ToggleFS},   {"ShowCredits", &Intro::ShowCredits},
+    {"ExitGame", &Intro::ExitGame},
+};
+}  // namespace
+
 bool Intro::CallControl(std::string_view action) {
-    if (action == "StartGame") {
-        StartGame();
-    } else if (action == "ToggleVolume") {
-        ToggleVolume();
-    } else if (action == "ToggleFS") {
-        ToggleFS();
-    } else if (action == "ShowCredits") {
-        ShowCredits();
-    } else if (action == "ExitGame") {
-        ExitGame();
-    } else {
-        return false;
-    }
-    return true;
+    return CallBinding(*this, kMenuControls, action);
 }
 
 void StartButtonScript::OnPointerDown() {

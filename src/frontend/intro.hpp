@@ -3,13 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/component.hpp"
+#include "platform/controls.hpp"
 #include "platform/scene_object.hpp"
 #include "platform/ui.hpp"
 
 namespace orrery {
 
-class Intro : public ComponentOf<Intro> {
+class Intro : public ComponentOf<Intro, ControlTarget> {
   public:
     Ref<SceneObject> loading;
     Ref<Button> volumeBtn;
@@ -29,8 +29,7 @@ class Intro : public ComponentOf<Intro> {
     void ToggleFS();
     void ShowCredits();
     void ExitGame();
-    // Calls the operation a control of the menu is bound to; false for an unknown name.
-    bool CallControl(std::string_view action);
+    bool CallControl(std::string_view action) override;
 
     bool fullScreenShown() const { return isFs; }
 

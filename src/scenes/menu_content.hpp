@@ -2,6 +2,7 @@
 // Pieces the front-end scenes share: a camera, text labels and captioned buttons.
 #include <string>
 
+#include "platform/controls.hpp"
 #include "platform/ref.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
@@ -18,14 +19,5 @@ Text* MakeMenuText(World& world, const std::string& name, Anchor anchor, Vector2
 Button* MakeMenuButton(World& world, const std::string& name, const std::string& action,
                        Vector2 offset, const std::string& caption, const std::string& sprite,
                        Transform* parent = nullptr);
-
-// Presses of the button call target.CallControl with the button's action, as a scene editor
-// binds a control to an operation of the scene.
-template <class Target>
-void BindControl(Button& button, Target& target) {
-    button.onClick = [ref = Ref<Target>(&target), action = button.action] {
-        if (ref) ref->CallControl(action);
-    };
-}
 
 }  // namespace orrery

@@ -89,9 +89,7 @@ SceneObject* MakeButton(World& world, GameScript& game, const char* name, const 
     SceneObject* object = world.CreateObject(name, parent);
     auto* button = object->AddComponent<Button>();
     button->action = action;
-    button->onClick = [controller = Ref<GameScript>(&game), operation = std::string(action)] {
-        if (controller) controller->CallControl(operation);
-    };
+    BindControl(*button, game);
     button->anchor = anchor;
     button->offset = offset;
     button->size = {150, 44};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/audio.hpp"
+#include "platform/controls.hpp"
 #include "platform/input.hpp"
 #include "platform/ui.hpp"
 #include "simulation/bodies.hpp"
@@ -16,7 +17,7 @@
 
 namespace orrery {
 
-class GameScript : public ComponentOf<GameScript> {
+class GameScript : public ComponentOf<GameScript, ControlTarget> {
   public:
     Ref<SceneObject> system;
     Ref<SceneObject> sun;
@@ -143,8 +144,7 @@ class GameScript : public ComponentOf<GameScript> {
     void DeltaMinus();
     void ReleaseFocus();
     void ResetFamilies();
-    // Calls the operation a control of the scene is bound to; false for an unknown name.
-    bool CallControl(std::string_view action);
+    bool CallControl(std::string_view action) override;
 
     // Camera tutorial.
     void PinchedCamera();

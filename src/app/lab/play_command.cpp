@@ -10,9 +10,7 @@
 
 #include "app/lab/stats_command.hpp"
 #include "bodies/drag_object.hpp"
-#include "frontend/credits.hpp"
 #include "frontend/db.hpp"
-#include "frontend/intro.hpp"
 #include "frontend/settings_file.hpp"
 #include "frontend/statistics_reader.hpp"
 #include "platform/application.hpp"
@@ -216,26 +214,16 @@ bool PressButtonBoundTo(World& world, std::string_view name) {
     return false;
 }
 
-// Operations of the play scene's controller that no button of the scene carries.
-bool CallPlayController(World& world, std::string_view name) {
-    SceneObject* scripts = world.Find("Scripts");
-    GameScript* game = scripts ? scripts->GetComponent<GameScript>() : nullptr;
-    return game && game->CallControl(name);
-}
-
-// The menus' operations that no button of the scene carries: full screen on the web and mobile
-// menus, and the credits' way back.
-bool CallMenu(World& world, std::string_view name) {
-    for (Intro* menu : world.FindAll<Intro>()) {
-        if (menu->CallControl(name)) return true;
-    }
-    for (Credits* credits : world.FindAll<Credits>()) {
-        if (credits->CallControl(name)) return true;
+// Operations of the scene's controllers that no button of the scene carries, such as full
+// screen on the web and mobile menus.
+bool CallController(World& world, std::string_view name) {
+    for (ControlTarget* target : world.FindAll<ControlTarget>()) {
+        if (target->CallControl(name)) return true;
     }
     return false;
 }
 
-constexpr ControlAnswer kControlAnswers[] = {PressButtonBoundTo, CallPlayController, CallMenu};
+constexpr ControlAnswer kControlAnswers[] = {PressButtonBoundTo, CallController};
 
 // ---- Reporting -----------------------------------------------------------------------------
 
