@@ -1,5 +1,5 @@
 // The play scene: the sun, the camera rig, the orbital plane, the controller on "Scripts",
-// the head-up display, the hints, the sounds and the dock.
+// the head-up display, the hints, the sounds and the dock. The camera saves screenshots.
 #include "bodies/dock_layout.hpp"
 #include "bodies/drag_object.hpp"
 #include "platform/audio.hpp"
@@ -9,6 +9,7 @@
 #include "scenes/templates.hpp"
 #include "simulation/game_script.hpp"
 #include "visuals/camera_script.hpp"
+#include "visuals/capture_screen.hpp"
 
 namespace orrery {
 
@@ -47,6 +48,7 @@ SceneObject* MakeCameraRig(World& world, SceneObject*& camera) {
     camera->transform.localPosition = {0, 0, -kCameraDistance};
     camera->AddComponent<Camera>()->fieldOfView = 60;
     camera->AddComponent<CameraScript>()->holder = holder;
+    camera->AddComponent<CaptureScreen>();
     return holder;
 }
 
@@ -254,6 +256,7 @@ void RegisterScenes(World& world) {
         world.RegisterScene(name, BuildPlayScene);
     }
     RegisterFrontEndScenes(world);
+    DefineSoundClips();
 }
 
 }  // namespace orrery

@@ -14,6 +14,9 @@ void RegisterFrontEndScenes(World& world);
 // The play scene: "main", "main web" and "main mobile" share this content.
 void BuildPlayScene(World& world);
 
+// Says what each clip the scenes' sound sources name is made of.
+void DefineSoundClips();
+
 // Places the dock items along the bottom of the view for the current screen size.
 void LayOutDock(World& world);
 
