@@ -37,7 +37,10 @@ class Backend {
     virtual void RequestQuit() {}
     // Draws the last draw list again into an offscreen target of that size and reads it back.
     virtual bool RenderToPixels(int width, int height, Pixels& out) = 0;
-    virtual bool SaveScreenshot(const std::string& path) = 0;
+    // Draws the frame just rendered again at width by height pixels and writes it to path as
+    // a PNG, replacing any file there; on failure error says why.
+    virtual bool SaveScreenshot(const std::string& path, int width, int height,
+                                std::string& error) = 0;
 };
 
 }  // namespace orrery

@@ -22,4 +22,9 @@ void HeadlessBackend::RequestFullScreen(bool on) {
     Screen::fullScreen = on;
 }
 
+bool HeadlessBackend::SaveScreenshot(const std::string& path, int width, int height, std::string&) {
+    screenshots_.push_back(ScreenshotRequest{path, width, height});
+    return true;
+}
+
 }  // namespace orrery

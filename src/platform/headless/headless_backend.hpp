@@ -28,17 +28,27 @@ class HeadlessBackend : public Backend {
     // Granted at once.
     void RequestFullScreen(bool on) override;
     bool RenderToPixels(int, int, Pixels&) override { return false; }
-    bool SaveScreenshot(const std::string&) override { return false; }
+    // Records the request and writes nothing.
+    bool SaveScreenshot(const std::string& path, int width, int height,
+                        std::string& error) override;
 
     const std::vector<std::string>& soundsPlayed() const { return sounds_; }
     const std::vector<std::string>& soundsStopped() const { return stopped_; }
     int framesRun() const { return frame_; }
+
+    struct ScreenshotRequest {
+        std::string path;
+        int width = 0;
+        int height = 0;
+    };
+    const std::vector<ScreenshotRequest>& screenshots() const { return screenshots_; }
 
   private:
     float frameDuration_;
     int frame_ = 0;
     std::vector<std::string> sounds_;
     std::vector<std::string> stopped_;
+    std::vector<ScreenshotRequest> screenshots_;
 };
 
 }  // namespace orrery
