@@ -1,10 +1,10 @@
-#include "app/lab/json_writer.hpp"
+#include "frontend/json_writer.hpp"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-namespace orrery::lab {
+namespace orrery {
 
 std::string FormatFloat(float value) {
     if (!std::isfinite(value)) return "null";  // JSON has no infinities or NaN
@@ -120,4 +120,4 @@ JsonWriter& JsonWriter::Null() {
     return *this;
 }
 
-}  // namespace orrery::lab
+}  // namespace orrery

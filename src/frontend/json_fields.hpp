@@ -1,0 +1,48 @@
+#pragma once
+// Reads the fields of one JSON object of a file the game or the lab reads, naming the field in
+// every complaint.
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+
+namespace orrery {
+
+using Json = nlohmann::json;
+
+// A file that cannot be used; the message names the field or the problem.
+struct FieldError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Parses text, or throws a FieldError that says where it is not JSON.
+Json ParseJson(const std::string& text);
+
+class FieldReader {
+  public:
+    FieldReader(const Json& object, std::string path);
+
+    bool Has(const char* key) const { return object_.contains(key); }
+    float Float(const char* key, float fallback) const;
+    // A number from -limit to limit.
+    float Float(const char* key, float fallback, float limit) const;
+    // A number from min to max.
+    float Float(const char* key, float fallback, float min, float max) const;
+    // Whole numbers only, within [min, max].
+    long long Integer(const char* key, long long fallback, long long min, long long max) const;
+    bool Bool(const char* key, bool fallback) const;
+    std::string String(const char* key, const std::string& fallback) const;
+    // The array under key (empty when absent); every element must be an object.
+    const Json& Objects(const char* key) const;
+    // An array of exactly count numbers.
+    std::vector<float> Numbers(const char* key, std::size_t count) const;
+    std::string PathOf(const std::string& key) const;
+
+  private:
+    const Json& Get(const char* key) const { return object_.at(key); }
+    [[noreturn]] void Fail(const char* key, const char* expected) const;
+
+    const Json& object_;
+    std::string path_;
+};
+
+}  // namespace orrery
