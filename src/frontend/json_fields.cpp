@@ -28,7 +28,7 @@ FieldReader::FieldReader(const Json& object, std::string path)
     : object_(object), path_(std::move(path)) {
     if (!object_.is_object()) {
         throw FieldError((path_.empty() ? std::string("the script") : path_) +
-                          ": expected an object");
+                         ": expected an object");
     }
 }
 

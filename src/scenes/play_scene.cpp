@@ -2,6 +2,7 @@
 // the head-up display, the hints, the sounds and the dock. The camera saves screenshots.
 #include "bodies/dock_layout.hpp"
 #include "bodies/drag_object.hpp"
+#include "frontend/system_saver.hpp"
 #include "platform/audio.hpp"
 #include "platform/physics.hpp"
 #include "platform/ui.hpp"
@@ -204,6 +205,27 @@ void MakeHints(World& world, GameScript& game) {
     game.pan = MakeHint(world, "Pan Hint", "Drag with two fingers or use the arrows to pan");
 }
 
+// The save button beside the mode button, F5, and the line that says where the system went.
+void MakeSaveControl(World& world) {
+    auto* saver = world.CreateObject("System Saver")->AddComponent<SystemSaver>();
+    Text* line = MakeLabel(world, "Saved Text", Anchor::Top, {0, -80}, "");
+    line->size = {720, 28};
+    line->fontSize = 18;
+    saver->savedText = line;
+    SceneObject* object = world.CreateObject("Save Button");
+    auto* button = object->AddComponent<Button>();
+    button->action = "SaveSystem";
+    button->onClick = [saver = Ref<SystemSaver>(saver)] {
+        if (saver) saver->Save();
+    };
+    button->anchor = Anchor::TopRight;
+    button->offset = {-250, -30};
+    button->size = {150, 44};
+    button->color = {0.15f, 0.2f, 0.35f, 0.85f};
+    MakeLabel(world, "Save Button Text", Anchor::TopRight, {-250, -30}, "Save System",
+              &object->transform);
+}
+
 void MakeSounds(World& world, GameScript& game) {
     game.theme = MakeSound(world, "Theme", "theme", true);
     game.boom = MakeSound(world, "Boom", "boom");
@@ -248,6 +270,7 @@ void BuildPlayScene(World& world) {
     MakeHud(world, *game);
     MakeHints(world, *game);
     MakeSounds(world, *game);
+    MakeSaveControl(world);
     LayOutDock(world);
 }
 

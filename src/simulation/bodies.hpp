@@ -68,6 +68,9 @@ class Planet : public ComponentOf<Planet> {
 
     void Place(bool initial);
     void UpdateMass(float m);
+    // A star that had collapsed before its system was saved: the collapsed look and the
+    // black-hole visual, without a supernova or a count in the statistics.
+    void ShowCollapsed();
 
   private:
     void SetUpDisplayBody();

@@ -55,6 +55,18 @@ void Planet::ApplyClass(const Star& cur, const Star& next, float m) {
     transform().localScale = Vector3(scale);
 }
 
+void Planet::ShowCollapsed() {
+    if (meshRenderer) meshRenderer->material.color = Color{0, 0, 0, 1};
+    transform().localScale = Vector3(scale);
+    if (novad) return;
+    if (newHalo) world().Destroy(newHalo.get());
+    if (trailRenderer) world().Destroy(trailRenderer.get());
+    novad = true;
+    if (!blackHole) return;
+    SceneObject* visual = world().Instantiate(*blackHole, transform().position(), Identity());
+    if (auto* follower = visual->GetComponent<BlackHole>()) follower->parentObj = &gameObject();
+}
+
 void Planet::Collapse() {
     scale = 0.01f;
     radius = 1;

@@ -5,6 +5,7 @@
 
 #include "app/lab/json_reader.hpp"
 #include "app/lab/session.hpp"
+#include "frontend/system_file.hpp"
 #include "platform/world.hpp"
 #include "scenes/scenes.hpp"
 #include "simulation/globals.hpp"
@@ -16,18 +17,11 @@ namespace {
 
 constexpr long long kMaxFrames = 2147483647;
 
-struct BodyValues {
-    std::string title;
-    bool isStar = false;
-    float mass = 0, scale = 0.2f;
-    float x = 0, y = 0, z = 0, vx = 0, vy = 0;
-};
-
 struct RunFrames {
     int frames;
 };
 struct AddPlanetStep {
-    BodyValues body;
+    PlanetState body;
 };
 struct AddBeltStep {
     float x, y;
@@ -36,10 +30,10 @@ struct AddClusterStep {
     float x, y;
 };
 struct AddAsteroidsStep {
-    std::vector<BodyValues> bodies;
+    std::vector<ParticleState> bodies;
 };
 struct AddCometStep {
-    BodyValues body;
+    ParticleState body;
 };
 struct DeltaStep {
     bool plus;
@@ -49,35 +43,16 @@ using Step = std::variant<RunFrames, AddPlanetStep, AddBeltStep, AddClusterStep,
 
 struct Scenario {
     SessionOptions session;
-    float deltaT = -0.02f;
-    int cyclesPerDraw = 1;
-    Vector2 camOffset{0.0f};
-    std::vector<BodyValues> planets, asteroids, comets;
+    SystemState system;
     std::vector<Step> steps;
 };
 
-BodyValues ReadBody(const FieldReader& f, bool planet) {
-    BodyValues b;
-    if (planet) {
-        b.title = f.String("title", "");
-        b.isStar = f.Bool("isStar", false);
-        b.mass = f.Float("mass", 0);
-        b.scale = f.Float("scale", 0.2f);
-    }
-    b.x = f.Float("x", 0);
-    b.y = f.Float("y", 0);
-    b.z = f.Float("z", 0);
-    b.vx = f.Float("vx", 0);
-    b.vy = f.Float("vy", 0);
-    return b;
-}
-
-std::vector<BodyValues> ReadBodies(const FieldReader& f, const char* key, bool planet) {
-    std::vector<BodyValues> bodies;
+std::vector<ParticleState> ReadParticles(const FieldReader& f, const char* key) {
+    std::vector<ParticleState> bodies;
     const Json& list = f.Objects(key);
     for (std::size_t i = 0; i < list.size(); ++i) {
         bodies.push_back(
-            ReadBody(FieldReader(list[i], f.PathOf(key) + "[" + std::to_string(i) + "]"), planet));
+            ReadParticleState(FieldReader(list[i], f.PathOf(key) + "[" + std::to_string(i) + "]")));
     }
     return bodies;
 }
@@ -89,11 +64,11 @@ Step ReadStep(const FieldReader& f) {
         if (!f.Has("frames")) throw ScriptError(f.PathOf("frames") + ": missing");
         return RunFrames{static_cast<int>(f.Integer("frames", 0, 0, kMaxFrames))};
     }
-    if (kind == "addPlanet") return AddPlanetStep{ReadBody(f, true)};
+    if (kind == "addPlanet") return AddPlanetStep{ReadPlanetState(f)};
     if (kind == "addBelt") return AddBeltStep{f.Float("x", 0), f.Float("y", 0)};
     if (kind == "addCluster") return AddClusterStep{f.Float("x", 0), f.Float("y", 0)};
-    if (kind == "addAsteroids") return AddAsteroidsStep{ReadBodies(f, "bodies", false)};
-    if (kind == "addComet") return AddCometStep{ReadBody(f, false)};
+    if (kind == "addAsteroids") return AddAsteroidsStep{ReadParticles(f, "bodies")};
+    if (kind == "addComet") return AddCometStep{ReadParticleState(f)};
     if (kind == "deltaPlus") return DeltaStep{true};
     if (kind == "deltaMinus") return DeltaStep{false};
     throw ScriptError(f.PathOf("do") + ": unknown step \"" + kind + "\"");
@@ -109,15 +84,7 @@ Scenario ReadScenario(const Json& json) {
     }
     s.session.frameTime = f.Float("frameTime", 1.0f / 60.0f);
     if (!(s.session.frameTime > 0)) throw ScriptError("frameTime: expected a number above 0");
-    s.deltaT = f.Float("deltaT", -0.02f);
-    s.cyclesPerDraw = static_cast<int>(f.Integer("cyclesPerDraw", 1, -2147483648LL, 2147483647LL));
-    if (f.Has("camOffset")) {
-        std::vector<float> offset = f.Numbers("camOffset", 2);
-        s.camOffset = {offset[0], offset[1]};
-    }
-    s.planets = ReadBodies(f, "planets", true);
-    s.asteroids = ReadBodies(f, "asteroids", false);
-    s.comets = ReadBodies(f, "comets", false);
+    s.system = ReadSystemFields(f);
     const Json& steps = f.Objects("steps");
     for (std::size_t i = 0; i < steps.size(); ++i) {
         s.steps.push_back(ReadStep(FieldReader(steps[i], "steps[" + std::to_string(i) + "]")));
@@ -125,20 +92,8 @@ Scenario ReadScenario(const Json& json) {
     return s;
 }
 
-void ApplyPlanet(Planet& p, const BodyValues& b) {
-    p.title = b.title;
-    p.isStar = b.isStar;
-    p.mass = b.mass;
-    p.scale = b.scale;
-    p.x = b.x;
-    p.y = b.y;
-    p.z = b.z;
-    p.vx = b.vx;
-    p.vy = b.vy;
-}
-
 template <class Particle>
-Particle* Spawn(GameScript& game, const Ref<SceneObject>& from, const BodyValues& b) {
+Particle* Spawn(GameScript& game, const Ref<SceneObject>& from, const ParticleState& b) {
     SceneObject* object = game.world().Instantiate(*from, &game.system->transform);
     auto* p = object->GetComponent<Particle>();
     p->x = b.x;
@@ -147,23 +102,6 @@ Particle* Spawn(GameScript& game, const Ref<SceneObject>& from, const BodyValues
     p->vx = b.vx;
     p->vy = b.vy;
     return p;
-}
-
-// The bodies a scenario starts with join the lists as the play scene starts, unseeded.
-void PlaceStartingBodies(GameScript& game, const Scenario& s) {
-    for (std::size_t i = 1; i < s.planets.size(); ++i) {
-        SceneObject* object = game.world().Instantiate(*game.planet, &game.system->transform);
-        auto* p = object->GetComponent<Planet>();
-        ApplyPlanet(*p, s.planets[i]);
-        game.planets.push_back(p);
-    }
-    game.numPlanets = static_cast<int>(game.planets.size());
-    for (const BodyValues& b : s.asteroids)
-        game.asteroids.push_back(Spawn<Asteroid>(game, game.asteroid, b));
-    game.numRoids = static_cast<int>(game.asteroids.size());
-    for (const BodyValues& b : s.comets)
-        game.comets.push_back(Spawn<Comet>(game, game.comet, b));
-    game.numComets = static_cast<int>(game.comets.size());
 }
 
 struct StepRunner {
@@ -177,7 +115,10 @@ struct StepRunner {
     }
     void operator()(const AddPlanetStep& step) {
         Planet record;
-        ApplyPlanet(record, step.body);
+        record.title = step.body.title;
+        record.isStar = step.body.isStar;
+        record.mass = step.body.mass;
+        record.scale = step.body.scale;
         record.radius = 3 * record.scale;
         game.AddPlanet(Vector3(step.body.x, step.body.y, 0), record);
     }
@@ -185,7 +126,7 @@ struct StepRunner {
     void operator()(const AddClusterStep& step) { game.AddCluster(step.x, step.y); }
     void operator()(const AddAsteroidsStep& step) {
         int first = static_cast<int>(game.asteroids.size());
-        for (const BodyValues& b : step.bodies) {
+        for (const ParticleState& b : step.bodies) {
             game.asteroids.push_back(Spawn<Asteroid>(game, game.asteroid, b));
             game.numRoids += 1;
         }
@@ -225,13 +166,7 @@ int RunScenario(const std::string& text, std::ostream& out, std::ostream& err) {
         session.LoadScene(PlatformNamed(s.session.platform).playScene);
         GameScript* game = session.game();
         if (!game) throw ScriptError("the play scene has no controller");
-        game->deltaT = s.deltaT;
-        game->cyclesPerDraw = s.cyclesPerDraw;
-        game->camOffset = Vector3(s.camOffset, 0);
-        if (!s.planets.empty()) ApplyPlanet(*game->sun->GetComponent<Planet>(), s.planets[0]);
-        session.world().RunPendingStarts();
-        PlaceStartingBodies(*game, s);
-        session.world().RunPendingStarts();
+        StartSystem(session.world(), *game, s.system);
 
         int frames = 0;
         StepRunner runner{session, *game, frames};

@@ -1,0 +1,283 @@
+#include "frontend/system_file.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "frontend/json_writer.hpp"
+#include "platform/files.hpp"
+#include "platform/world.hpp"
+#include "simulation/game_script.hpp"
+#include "simulation/globals.hpp"
+
+namespace orrery {
+
+namespace {
+
+using Limits = SystemLimits;
+
+const Json& Bodies(const FieldReader& f, const char* key, std::size_t most) {
+    const Json& list = f.Objects(key);
+    if (list.size() > most) {
+        throw FieldError(f.PathOf(key) + ": at most " + std::to_string(most) + " bodies, not " +
+                         std::to_string(list.size()));
+    }
+    return list;
+}
+
+template <class State, class Read>
+std::vector<State> ReadList(const FieldReader& f, const char* key, std::size_t most, Read read) {
+    std::vector<State> states;
+    const Json& list = Bodies(f, key, most);
+    states.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        states.push_back(read(FieldReader(list[i], f.PathOf(key) + "[" + std::to_string(i) + "]")));
+    return states;
+}
+
+std::vector<float> BoundedNumbers(const FieldReader& f, const char* key, std::size_t count,
+                                  float limit) {
+    std::vector<float> numbers = f.Numbers(key, count);
+    for (float n : numbers) {
+        if (std::fabs(n) > limit) {
+            throw FieldError(f.PathOf(key) + ": expected numbers from " + FormatFloat(-limit) +
+                             " to " + FormatFloat(limit));
+        }
+    }
+    return numbers;
+}
+
+// The float's bits through any JSON reader: the shortest single-precision form where reading
+// it as a double and rounding gives the float back, which is nearly always; otherwise the
+// double's own shortest form, which reads back exactly. A negative zero keeps its sign only
+// with a fraction, since a reader takes "-0" for the integer 0.
+std::string ExactFloat(float value) {
+    if (value == 0 && std::signbit(value)) return "-0.0";
+    std::string text = FormatFloat(value);
+    double read = 0;
+    std::from_chars(text.data(), text.data() + text.size(), read);
+    if (static_cast<float>(read) == value) return text;
+    char longer[40];
+    auto result = std::to_chars(longer, longer + sizeof longer, static_cast<double>(value));
+    return std::string(longer, result.ptr);
+}
+
+struct Line {
+    std::string text;
+    Line& Field(const char* key, const std::string& value) {
+        text += (text.empty() ? "{" : ", ") + Quote(key) + ": " + value;
+        return *this;
+    }
+    Line& Field(const char* key, float value) { return Field(key, ExactFloat(value)); }
+    Line& Field(const char* key, bool value) {
+        return Field(key, std::string(value ? "true" : "false"));
+    }
+    std::string Close() const { return text + "}"; }
+};
+
+std::string ParticleText(const ParticleState& p) {
+    return Line()
+        .Field("x", p.x)
+        .Field("y", p.y)
+        .Field("z", p.z)
+        .Field("vx", p.vx)
+        .Field("vy", p.vy)
+        .Close();
+}
+
+std::string PlanetText(const PlanetState& p) {
+    Line line;
+    line.Field("title", Quote(p.title)).Field("isStar", p.isStar);
+    line.Field("mass", p.mass).Field("scale", p.scale);
+    if (p.radius) line.Field("radius", *p.radius);
+    line.Field("novad", p.novad);
+    if (p.color) {
+        line.Field("color", "[" + ExactFloat(p.color->x) + ", " + ExactFloat(p.color->y) + ", " +
+                                ExactFloat(p.color->z) + "]");
+    }
+    line.Field("x", p.x).Field("y", p.y).Field("z", p.z).Field("vx", p.vx).Field("vy", p.vy);
+    return line.Close();
+}
+
+template <class State, class Write>
+std::string List(const char* key, const std::vector<State>& states, Write write, bool last) {
+    std::string text = "  " + Quote(key) + ": [";
+    for (std::size_t i = 0; i < states.size(); ++i)
+        text += std::string(i ? "," : "") + "\n    " + write(states[i]);
+    text += states.empty() ? "]" : "\n  ]";
+    return text + (last ? "\n" : ",\n");
+}
+
+template <class Body>
+ParticleState CaptureParticle(const Body& b) {
+    return {b.x, b.y, b.z, b.vx, b.vy};
+}
+
+void ApplyPlanet(Planet& p, const PlanetState& s) {
+    p.title = s.title;
+    p.isStar = s.isStar;
+    p.mass = s.mass;
+    p.scale = s.scale;
+    p.x = s.x;
+    p.y = s.y;
+    p.z = s.z;
+    p.vx = s.vx;
+    p.vy = s.vy;
+    if (s.color) {
+        p.planetMaterial = Material{
+            {s.color->x, s.color->y, s.color->z, 1}, s.isStar ? "star" : "planet", {0, 0, 0, 1}};
+        p.trailColor = *s.color;
+    }
+}
+
+template <class Body>
+Body* SpawnParticle(World& world, GameScript& game, const Ref<SceneObject>& from,
+                    const ParticleState& s) {
+    SceneObject* object = world.Instantiate(*from, &game.system->transform);
+    auto* b = object->GetComponent<Body>();
+    b->x = s.x;
+    b->y = s.y;
+    b->z = s.z;
+    b->vx = s.vx;
+    b->vy = s.vy;
+    return b;
+}
+
+}  // namespace
+
+PlanetState ReadPlanetState(const FieldReader& f) {
+    PlanetState p;
+    p.title = f.String("title", "");
+    p.isStar = f.Bool("isStar", false);
+    p.mass = f.Float("mass", 0, 0, Limits::kMass);
+    p.scale = f.Float("scale", 0.2f, 0, Limits::kScale);
+    if (f.Has("radius")) p.radius = f.Float("radius", 0, 0, Limits::kRadius);
+    p.novad = f.Bool("novad", false);
+    if (f.Has("color")) {
+        std::vector<float> c = BoundedNumbers(f, "color", 3, Limits::kColor);
+        p.color = Vector3(c[0], c[1], c[2]);
+    }
+    ParticleState at = ReadParticleState(f);
+    p.x = at.x, p.y = at.y, p.z = at.z, p.vx = at.vx, p.vy = at.vy;
+    return p;
+}
+
+ParticleState ReadParticleState(const FieldReader& f) {
+    ParticleState p;
+    p.x = f.Float("x", 0, Limits::kCoordinate);
+    p.y = f.Float("y", 0, Limits::kCoordinate);
+    p.z = f.Float("z", 0, Limits::kCoordinate);
+    p.vx = f.Float("vx", 0, Limits::kSpeed);
+    p.vy = f.Float("vy", 0, Limits::kSpeed);
+    return p;
+}
+
+SystemState ReadSystemFields(const FieldReader& f) {
+    SystemState s;
+    s.deltaT = f.Float("deltaT", -0.02f, Limits::kDeltaT);
+    s.cyclesPerDraw =
+        static_cast<int>(f.Integer("cyclesPerDraw", 1, -2147483648LL, Limits::kCyclesPerDraw));
+    if (f.Has("camOffset")) {
+        std::vector<float> offset = BoundedNumbers(f, "camOffset", 2, Limits::kCoordinate);
+        s.camOffset = {offset[0], offset[1]};
+    }
+    s.planets = ReadList<PlanetState>(f, "planets", Limits::kPlanets, ReadPlanetState);
+    s.asteroids = ReadList<ParticleState>(f, "asteroids", Limits::kParticles, ReadParticleState);
+    s.comets = ReadList<ParticleState>(f, "comets", Limits::kParticles, ReadParticleState);
+    return s;
+}
+
+SystemState ReadSystem(const std::string& text) {
+    Json json = ParseJson(text);
+    FieldReader f(json, "");
+    SystemState s = ReadSystemFields(f);
+    if (f.Has("platform")) s.platform = f.String("platform", "");
+    return s;
+}
+
+SystemState ReadSystemFile(const std::string& path) {
+    std::string error;
+    std::optional<std::vector<std::uint8_t>> bytes = Files::Read(path, Limits::kFileBytes, error);
+    if (!bytes) throw FieldError(error);
+    try {
+        return ReadSystem(std::string(bytes->begin(), bytes->end()));
+    } catch (const FieldError& e) {
+        throw FieldError(path + ": " + e.what());
+    }
+}
+
+SystemState CaptureSystem(const GameScript& game) {
+    SystemState s;
+    s.platform = Globals::version;
+    s.deltaT = game.deltaT;
+    s.cyclesPerDraw = game.cyclesPerDraw;
+    s.camOffset = {game.camOffset.x, game.camOffset.y};
+    for (const Planet* p : game.planets) {
+        PlanetState state{p->title,     p->isStar, p->mass, p->scale, p->radius, p->novad,
+                          std::nullopt, p->x,      p->y,    p->z,     p->vx,     p->vy};
+        if (p->meshRenderer) {
+            Color c = p->meshRenderer->material.color;
+            state.color = Vector3(c.r, c.g, c.b);
+        }
+        s.planets.push_back(state);
+    }
+    for (const Asteroid* a : game.asteroids)
+        s.asteroids.push_back(CaptureParticle(*a));
+    for (const Comet* c : game.comets)
+        s.comets.push_back(CaptureParticle(*c));
+    return s;
+}
+
+std::string WriteSystem(const SystemState& s) {
+    std::string text = "{\n";
+    if (s.platform) text += "  \"platform\": " + Quote(*s.platform) + ",\n";
+    text += "  \"deltaT\": " + ExactFloat(s.deltaT) + ",\n";
+    text += "  \"cyclesPerDraw\": " + std::to_string(s.cyclesPerDraw) + ",\n";
+    text += "  \"camOffset\": [" + ExactFloat(s.camOffset.x) + ", " + ExactFloat(s.camOffset.y) +
+            "],\n";
+    text += List("planets", s.planets, PlanetText, false);
+    text += List("asteroids", s.asteroids, ParticleText, false);
+    text += List("comets", s.comets, ParticleText, true);
+    text += "}\n";
+    // What a reader would refuse is not written: a saved system always loads.
+    ReadSystem(text);
+    return text;
+}
+
+void StartSystem(World& world, GameScript& game, const SystemState& s) {
+    game.deltaT = s.deltaT;
+    game.cyclesPerDraw = s.cyclesPerDraw;
+    game.camOffset = Vector3(s.camOffset, 0);
+    Planet* reference = game.sun ? game.sun->GetComponent<Planet>() : nullptr;
+    if (reference && !s.planets.empty()) ApplyPlanet(*reference, s.planets[0]);
+    world.RunPendingStarts();
+    for (std::size_t i = 1; i < s.planets.size(); ++i) {
+        SceneObject* object = world.Instantiate(*game.planet, &game.system->transform);
+        auto* p = object->GetComponent<Planet>();
+        ApplyPlanet(*p, s.planets[i]);
+        game.planets.push_back(p);
+    }
+    game.numPlanets = static_cast<int>(game.planets.size());
+    for (const ParticleState& a : s.asteroids)
+        game.asteroids.push_back(SpawnParticle<Asteroid>(world, game, game.asteroid, a));
+    game.numRoids = static_cast<int>(game.asteroids.size());
+    for (const ParticleState& c : s.comets)
+        game.comets.push_back(SpawnParticle<Comet>(world, game, game.comet, c));
+    game.numComets = static_cast<int>(game.comets.size());
+    world.RunPendingStarts();
+
+    // The set-up gives every body 3 x scale; a saved radius, and a collapse, come after it.
+    bool collapsed = false;
+    for (std::size_t i = 0; i < s.planets.size() && i < game.planets.size(); ++i) {
+        Planet& p = *game.planets[i];
+        if (s.planets[i].radius) p.radius = *s.planets[i].radius;
+        if (s.planets[i].novad) {
+            p.ShowCollapsed();
+            collapsed = true;
+        }
+    }
+    if (collapsed) world.RunPendingStarts();
+}
+
+}  // namespace orrery

@@ -1,0 +1,80 @@
+#pragma once
+// A live system as a file: every planet, star, asteroid and comet with its exact state, and the
+// time step, in the scenario format that `orrery-lab run` reads. Floats are written in the
+// shortest form that reads back to the same bits, so a saved system starts again exactly as it
+// was. Reading checks the whole file before anything is changed, and refuses what would hang
+// or blow up the simulation.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/json_fields.hpp"
+#include "platform/math.hpp"
+
+namespace orrery {
+
+class GameScript;
+class World;
+
+struct PlanetState {
+    std::string title;
+    bool isStar = false;
+    float mass = 0, scale = 0.2f;
+    std::optional<float> radius;  // none: the body's own set-up gives it 3 x scale
+    bool novad = false;
+    std::optional<Vector3> color;  // of its material; none: the template's
+    float x = 0, y = 0, z = 0, vx = 0, vy = 0;
+};
+
+struct ParticleState {
+    float x = 0, y = 0, z = 0, vx = 0, vy = 0;
+};
+
+struct SystemState {
+    std::optional<std::string> platform;
+    float deltaT = -0.02f;
+    int cyclesPerDraw = 1;
+    Vector2 camOffset{0.0f};
+    std::vector<PlanetState> planets;  // entry 0 is the reference body
+    std::vector<ParticleState> asteroids, comets;
+};
+
+// What a system may hold. Beyond these the single-precision simulation loses its meaning or
+// its time: a body a million units out has no fraction left to move by.
+struct SystemLimits {
+    static constexpr float kCoordinate = 1e6f;
+    static constexpr float kSpeed = 1e6f;
+    static constexpr float kMass = 1e10f;
+    static constexpr float kScale = 1e3f;
+    static constexpr float kRadius = 3e3f;
+    static constexpr float kDeltaT = 1e6f;
+    static constexpr float kColor = 1e3f;
+    static constexpr int kCyclesPerDraw = 1000;
+    static constexpr std::size_t kPlanets = 10000;
+    static constexpr std::size_t kParticles = 200000;  // asteroids, and comets
+    static constexpr std::size_t kFileBytes = 64u << 20;
+};
+
+// One body of a scenario object; throws a FieldError naming the field.
+PlanetState ReadPlanetState(const FieldReader& f);
+ParticleState ReadParticleState(const FieldReader& f);
+// The system's fields of a scenario object (the time step, the view centre and the bodies);
+// the platform and any other field are left to the caller.
+SystemState ReadSystemFields(const FieldReader& f);
+// A whole system file's text, platform included.
+SystemState ReadSystem(const std::string& text);
+// A system file from disk, at most kFileBytes; throws a FieldError that names the file.
+SystemState ReadSystemFile(const std::string& path);
+
+// The live system of a play scene, on the platform it runs.
+SystemState CaptureSystem(const GameScript& game);
+// The system as a scenario file; throws a FieldError when it holds what a file cannot carry
+// (a number beyond the limits, which no reader would take back).
+std::string WriteSystem(const SystemState& state);
+
+// Puts the system into a play scene that was just loaded and has not started: the reference
+// body and the time step before the scene starts, then the other bodies, unseeded, as the
+// scene starts them.
+void StartSystem(World& world, GameScript& game, const SystemState& state);
+
+}  // namespace orrery

@@ -1,0 +1,37 @@
+#pragma once
+// The play scene's save control: the save button, or F5, writes the live system as a scenario
+// file into the Systems folder under the documents folder, named by the UTC date and time, and
+// one line of the interface says where it went or why it did not.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/component.hpp"
+#include "platform/input.hpp"
+#include "platform/ui.hpp"
+
+namespace orrery {
+
+class SystemSaver : public ComponentOf<SystemSaver> {
+  public:
+    Ref<Text> savedText;
+    Key key = Key::F5;
+    float lineSeconds = 8;  // how long the line stays
+    // Told of every system saved, with its text; the web build puts it into the page's address.
+    static inline std::function<void(const std::string& text)> onSaved;
+
+    void Update() override;
+    // The path written, or none when the system could not be saved.
+    std::optional<std::string> Save();
+
+    // documents/Systems, or empty without a documents folder.
+    static std::string FolderPath();
+    // "system_2026-12-23_09-15-03.json" for that many seconds since 1970, UTC.
+    static std::string FileName(double utcSeconds);
+
+  private:
+    void Tell(std::string line);
+    float lineAge = 0;
+};
+
+}  // namespace orrery
