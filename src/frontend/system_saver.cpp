@@ -25,7 +25,15 @@ std::string FreePath(const std::string& folder, const std::string& name) {
     return path;
 }
 
+constexpr ControlBinding<SystemSaver> kSaverControls[] = {
+    {"SaveSystem", &SystemSaver::SaveSystem},
+};
+
 }  // namespace
+
+bool SystemSaver::CallControl(std::string_view name) {
+    return CallBinding(*this, kSaverControls, name);
+}
 
 std::string SystemSaver::FolderPath() {
     if (Application::documentsPath.empty()) return "";

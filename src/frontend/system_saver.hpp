@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/component.hpp"
+#include "platform/controls.hpp"
 #include "platform/input.hpp"
 #include "platform/ui.hpp"
 
 namespace orrery {
 
-class SystemSaver : public ComponentOf<SystemSaver> {
+class SystemSaver : public ComponentOf<SystemSaver, ControlTarget> {
   public:
     Ref<Text> savedText;
     Key key = Key::F5;
@@ -21,6 +21,9 @@ class SystemSaver : public ComponentOf<SystemSaver> {
     static inline std::function<void(const std::string& text)> onSaved;
 
     void Update() override;
+    bool CallControl(std::string_view name) override;
+    // The save button's operation.
+    void SaveSystem() { Save(); }
     // The path written, or none when the system could not be saved.
     std::optional<std::string> Save();
 

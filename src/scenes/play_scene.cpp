@@ -87,12 +87,12 @@ Text* MakeLabel(World& world, const char* name, Anchor anchor, Vector2 offset, s
 }
 
 // The button calls the controller's operation of that name, as the scene editor binds it.
-SceneObject* MakeButton(World& world, GameScript& game, const char* name, const char* action,
+SceneObject* MakeButton(World& world, ControlTarget& target, const char* name, const char* action,
                         Anchor anchor, Vector2 offset, Transform* parent = nullptr) {
     SceneObject* object = world.CreateObject(name, parent);
     auto* button = object->AddComponent<Button>();
     button->action = action;
-    BindControl(*button, game);
+    BindControl(*button, target);
     button->anchor = anchor;
     button->offset = offset;
     button->size = {150, 44};
@@ -212,18 +212,10 @@ void MakeSaveControl(World& world) {
     line->size = {720, 28};
     line->fontSize = 18;
     saver->savedText = line;
-    SceneObject* object = world.CreateObject("Save Button");
-    auto* button = object->AddComponent<Button>();
-    button->action = "SaveSystem";
-    button->onClick = [saver = Ref<SystemSaver>(saver)] {
-        if (saver) saver->Save();
-    };
-    button->anchor = Anchor::TopRight;
-    button->offset = {-250, -30};
-    button->size = {150, 44};
-    button->color = {0.15f, 0.2f, 0.35f, 0.85f};
+    SceneObject* button =
+        MakeButton(world, *saver, "Save Button", "SaveSystem", Anchor::TopRight, {-250, -30});
     MakeLabel(world, "Save Button Text", Anchor::TopRight, {-250, -30}, "Save System",
-              &object->transform);
+              &button->transform);
 }
 
 void MakeSounds(World& world, GameScript& game) {
