@@ -9,6 +9,7 @@
 #include "scenes/scenes.hpp"
 #include "scenes/templates.hpp"
 #include "simulation/game_script.hpp"
+#include "visuals/body_details.hpp"
 #include "visuals/camera_script.hpp"
 #include "visuals/capture_screen.hpp"
 
@@ -218,6 +219,28 @@ void MakeSaveControl(World& world) {
               &button->transform);
 }
 
+// The focused body's panel in camera mode; its lines hang under it, so they show with it.
+void MakeBodyDetails(World& world) {
+    auto* details = world.CreateObject("Body Details")->AddComponent<BodyDetails>();
+    SceneObject* panel = world.CreateObject("Body Panel", &details->transform());
+    auto* image = panel->AddComponent<Image>();
+    image->color = {0.05f, 0.08f, 0.16f, 0.8f};
+    // The panel lies over space the player taps and drags: it must never take a pointer.
+    image->raycastTarget = false;
+    details->panel = image;
+    auto line = [&](const char* name, float fontSize) {
+        Text* text = MakeLabel(world, name, Anchor::BottomLeft, {0, 0}, "", &panel->transform);
+        text->fontSize = fontSize;
+        return Ref<Text>(text);
+    };
+    details->title = line("Body Title", 22);
+    details->mass = line("Body Mass", 17);
+    details->starClass = line("Body Class", 17);
+    details->nextClass = line("Body Next Class", 17);
+    details->speed = line("Body Speed", 17);
+    details->distance = line("Body Distance", 17);
+}
+
 void MakeSounds(World& world, GameScript& game) {
     game.theme = MakeSound(world, "Theme", "theme", true);
     game.boom = MakeSound(world, "Boom", "boom");
@@ -263,6 +286,7 @@ void BuildPlayScene(World& world) {
     MakeHints(world, *game);
     MakeSounds(world, *game);
     MakeSaveControl(world);
+    MakeBodyDetails(world);
     LayOutDock(world);
 }
 
