@@ -29,7 +29,8 @@ struct System {
         for (int i = 0; i < planets; ++i) {
             float angle = 0.7f * float(i), r = 3 + 1.5f * float(i);
             Planet record;
-            record.title = "p";
+            // Assigning the char pointer itself trips a false -Wrestrict of GCC 12 at -O3.
+            record.title = std::string("p");
             record.mass = 1;
             record.scale = 0.01f;
             record.radius = 0.03f;

@@ -14,7 +14,6 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -694,7 +693,8 @@ Scenario ReferenceAbsorbed(Dice& dice) {
     s.cyclesPerDraw = dice.Int(1, 2);
     float m0 = dice.Uniform(1e5f, 3e5f);
     s.planets.push_back(MakeBody("Sun", true, m0, 1, dice.Uniform(-1, 1), dice.Uniform(-1, 1)));
-    const ModelPlanet& ref = s.planets[0];
+    // A copy: the reference body's slot moves as more bodies are pushed.
+    const ModelPlanet ref = s.planets[0];
     float a = dice.Angle();
     s.planets.push_back(MakeBody("Star", true, dice.Uniform(1e3f, 5e4f), 0.5f,
                                  ref.x + 0.2f * std::cos(a), ref.y + 0.2f * std::sin(a)));
@@ -880,8 +880,18 @@ Scenario Edges(Dice& dice) {
 // The lab prints a negative zero as "-0", which a JSON reader takes for the integer 0; spell it
 // as a float so its sign survives.
 FloatJson ParseLab(const std::string& out) {
-    static const std::regex negativeZero(R"(([:\[,])-0([,\]\}]))");
-    return FloatJson::parse(std::regex_replace(out, negativeZero, "$1-0.0$2"));
+    std::string text;
+    text.reserve(out.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        text += out[i];
+        bool valueStart = out[i] == ':' || out[i] == '[' || out[i] == ',';
+        if (valueStart && out.compare(i + 1, 2, "-0") == 0 && i + 3 < out.size() &&
+            (out[i + 3] == ',' || out[i + 3] == ']' || out[i + 3] == '}')) {
+            text += "-0.0";
+            i += 2;
+        }
+    }
+    return FloatJson::parse(text);
 }
 
 class Comparer {

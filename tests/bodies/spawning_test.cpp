@@ -25,7 +25,8 @@ float MomentumY(const GameScript& g) {
 
 Planet DockRecord(const char* title, float mass, float scale, bool isStar = false) {
     Planet record;
-    record.title = title;
+    // Assigning the char pointer itself trips a false -Wrestrict of GCC 12 at -O3.
+    record.title = std::string(title);
     record.mass = mass;
     record.scale = scale;
     record.radius = 3 * scale;
