@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the whole suite with AddressSanitizer and UndefinedBehaviorSanitizer (clang, the
+# "asan" preset, into build-asan/) and runs every test there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake --preset asan >/dev/null
+cmake --build --preset asan --parallel
+ctest --preset asan --parallel "$(nproc)"
