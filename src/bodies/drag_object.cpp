@@ -49,6 +49,11 @@ void DragObject::OnTouchUp(const Touch& t) {
     touchId = -1;
 }
 
+void DragObject::OnTouchCancel() {
+    Release(true);
+    touchId = -1;
+}
+
 void DragObject::OnMouseDown() {
     if (MouseDrives()) Grab(MouseOnScreen());
 }

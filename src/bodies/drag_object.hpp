@@ -34,6 +34,7 @@ class DragObject : public ComponentOf<DragObject, DockItem> {
     void OnTouchDown(const Touch& t) override;
     void OnTouchMove(const Touch& t) override;
     void OnTouchUp(const Touch& t) override;
+    void OnTouchCancel() override;
     // The mouse drives the items on the web build only; elsewhere touches do.
     void OnMouseDown() override;
     void OnMouseDrag() override;

@@ -15,6 +15,8 @@ class DockItem : public Component {
     virtual void OnTouchDown(const Touch& t) = 0;
     virtual void OnTouchMove(const Touch& t) = 0;
     virtual void OnTouchUp(const Touch& t) = 0;
+    // The system took the touch away: the item goes back as after a drop over the dock.
+    virtual void OnTouchCancel() = 0;
     // Records the item's place in the dock, which it returns to after a drop.
     virtual void SetStartPos() = 0;
 };

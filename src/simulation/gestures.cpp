@@ -89,6 +89,18 @@ void TouchEnded(GameScript& game, const Touch& touch) {
     LaunchFrom(game, ScreenPoint(touch), first, kTouchSwipeDivisor);
 }
 
+// A touch the system took away (a notification, a palm) is no release: the item it held goes
+// back as after a drop over the dock, and its stroke launches nothing, now or later.
+void TouchCancelled(GameScript& game, const Touch& touch) {
+    for (const Ref<DockItem>& item : game.dockObjects) {
+        if (item && item->touchId == touch.fingerId) {
+            item->OnTouchCancel();
+            return;
+        }
+    }
+    if (std::vector<Vector3>* stroke = StrokeOf(game, touch.fingerId)) stroke->clear();
+}
+
 void TouchRested(GameScript& game, const Touch& touch) {
     std::vector<Vector3>* stroke = StrokeOf(game, touch.fingerId);
     if (!stroke) return;
@@ -129,8 +141,10 @@ void GameScript::HandleTouches() {
                 TouchEnded(*this, touch);
                 break;
             case TouchPhase::Stationary:
-            case TouchPhase::Canceled:
                 TouchRested(*this, touch);
+                break;
+            case TouchPhase::Canceled:
+                TouchCancelled(*this, touch);
                 break;
         }
     }

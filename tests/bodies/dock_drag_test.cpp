@@ -197,6 +197,32 @@ TEST(DockDrag, TwoFingersDragTwoItemsAtOnceEachFollowingItsOwn) {
     EXPECT_EQ(dropped.game().numRoids, 30);
 }
 
+// A touch the system cancels (a notification, a palm) puts the item back as a drop over the dock
+// does, and leaves the finger free: its next touch swipes a comet instead of dragging the item.
+TEST(DockDrag, ACancelledDragPutsTheItemBackAndFreesTheFinger) {
+    Vector2 from = DockPoint("Mars");
+    std::vector<Json> cancelled = {TouchAt(0, 4, "began", from.x, from.y),
+                                   TouchAt(1, 4, "moved", 700, 500),
+                                   TouchAt(2, 4, "cancelled", 700, 500)};
+    ScriptedPlay play(Script("mobile", 3, cancelled));
+    DragObject& mars = play.Item("Mars");
+    Vector3 rest = mars.transform().localPosition;
+    play.WithoutGravity().Run();
+    EXPECT_EQ(mars.touchId, -1);
+    EXPECT_EQ(mars.transform().localPosition, rest);
+    EXPECT_LT(mars.transform().localScale.x, mars.startScale);  // growing back
+    EXPECT_EQ(play.game().planets.size(), 1u);  // the sun alone: a cancel adds nothing
+
+    std::vector<Json> thenSwipe = cancelled;
+    for (const Json& e : Swipe(4, {100, 200}, {400, 200}, 4, 3))
+        thenSwipe.push_back(e);
+    ScriptedPlay later(Script("mobile", 12, thenSwipe));
+    later.WithoutGravity().Run();
+    EXPECT_EQ(later.Item("Mars").transform().localPosition, rest);
+    EXPECT_EQ(later.game().planets.size(), 1u);
+    EXPECT_EQ(later.game().comets.size(), 1u);
+}
+
 TEST(DockDrag, AReleasedItemShrinksAtOnceAndGrowsBackInTenEqualSteps) {
     ScriptedPlay play(Script("mobile", 4, TouchDrag(0, DockPoint("Venus"), {900, 50})));
     DragObject& venus = play.Item("Venus");

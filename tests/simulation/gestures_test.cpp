@@ -152,17 +152,38 @@ TEST(Gestures, AStrokeLaunchesFromTheReleasePointOnThePlane) {
     EXPECT_NEAR(comet.y - comet.vy * play.game().deltaT, (200.0f / 360 - 1) * halfHeight, 1e-3f);
 }
 
-TEST(Gestures, ACancelledTouchKeepsItsStrokeUntilTheFingersNextTouchEnds) {
-    ScriptedPlay play(
-        Script("mobile", 8,
-               {TouchAt(0, 0, "began", 100, 200), TouchAt(1, 0, "cancelled", 200, 200),
-                TouchAt(3, 0, "began", 300, 140), TouchAt(4, 0, "ended", 500, 140)}));
-    play.WithoutGravity();
-    play.Run();
-    // The second touch began over the plane too, so it replaced the stroke and launched.
-    ASSERT_EQ(play.game().comets.size(), 1u);
-    EXPECT_FLOAT_EQ(play.game().comets[0]->vx, -4);
-    EXPECT_EQ(play.CountLog(":: Started a comet"), 2);
+// A cancel is no release: the stroke goes with it, so the finger's next touch launches only a
+// swipe of its own.
+TEST(Gestures, ACancelledSwipeLaunchesNothingNowOrLater) {
+    struct Case {
+        const char* name;
+        std::vector<Json> events;
+        std::vector<float> launchesVx;
+    };
+    const Case cases[] = {
+        {"cancelled and never touched again",
+         {TouchAt(0, 0, "began", 100, 200), TouchAt(1, 0, "moved", 200, 200),
+          TouchAt(2, 0, "cancelled", 300, 200)},
+         {}},
+        {"next touch begins on the dock strip and ends over the plane",
+         {TouchAt(0, 0, "began", 100, 200), TouchAt(1, 0, "cancelled", 200, 200),
+          TouchAt(3, 0, "began", 5, 10), TouchAt(4, 0, "moved", 400, 300),
+          TouchAt(5, 0, "ended", 400, 300)},
+         {}},
+        {"next touch is a swipe of its own and launches alone",
+         {TouchAt(0, 0, "began", 100, 200), TouchAt(1, 0, "cancelled", 200, 200),
+          TouchAt(3, 0, "began", 300, 140), TouchAt(4, 0, "ended", 500, 140)},
+         {-4}},
+    };
+    for (const Case& c : cases) {
+        ScriptedPlay play(Script("mobile", 8, c.events));
+        play.WithoutGravity().Run();
+        ASSERT_EQ(play.game().comets.size(), c.launchesVx.size()) << c.name;
+        for (std::size_t i = 0; i < c.launchesVx.size(); ++i)
+            EXPECT_FLOAT_EQ(play.game().comets[i]->vx, c.launchesVx[i]) << c.name;
+        for (const auto& stroke : play.game().touchComets)
+            EXPECT_TRUE(stroke.empty()) << c.name;
+    }
 }
 
 TEST(Gestures, AStrokeKeepsAtMostFivePointsAndGrowsOnlyWhileResting) {
