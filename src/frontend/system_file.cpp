@@ -93,8 +93,16 @@ std::string PlanetText(const PlanetState& p) {
     if (p.radius) line.Field("radius", *p.radius);
     line.Field("novad", p.novad);
     if (p.color) {
-        line.Field("color", "[" + ExactFloat(p.color->x) + ", " + ExactFloat(p.color->y) + ", " +
-                                ExactFloat(p.color->z) + "]");
+        // Appended piece by piece: a literal prefixed to a temporary trips a false -Wrestrict
+        // of GCC 12 at -O3.
+        std::string color = "[";
+        color += ExactFloat(p.color->x);
+        color += ", ";
+        color += ExactFloat(p.color->y);
+        color += ", ";
+        color += ExactFloat(p.color->z);
+        color += "]";
+        line.Field("color", color);
     }
     line.Field("x", p.x).Field("y", p.y).Field("z", p.z).Field("vx", p.vx).Field("vy", p.vy);
     return line.Close();

@@ -122,7 +122,13 @@ std::string ReadOptions(const std::vector<std::string>& args, StatsOptions& o) {
 std::string RangeText(const StatsOptions& o) {
     std::string text;
     if (o.since) text += "from " + *o.since;
-    if (o.until) text += (text.empty() ? "" : " ") + std::string("to ") + *o.until;
+    if (o.until) {
+        // Appended piece by piece: a temporary built from a literal trips a false -Wrestrict of
+        // GCC 12 at -O3.
+        if (!text.empty()) text += ' ';
+        text += "to ";
+        text += *o.until;
+    }
     return text;
 }
 
