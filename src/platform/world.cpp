@@ -343,15 +343,30 @@ void World::FlushDestroyed() {
         std::erase_if(owned, [component](const auto& c) { return c.get() == component; });
     }
     componentDestroyQueue_.clear();
-    for (SceneObject* object : destroyQueue_)
-        object->transform.Detach();
-    for (SceneObject* object : destroyQueue_) {
-        for (Transform* child : object->transform.children())
-            child->parent_ = nullptr;
-        object->transform.children_.clear();
-    }
+    UnlinkDestroyed();
     destroyQueue_.clear();
     std::erase_if(objects_, [](const auto& object) { return object->destroyPending_; });
+}
+
+// Each surviving parent drops its destroyed children in one sweep, so a frame that destroys
+// many siblings, or a whole scene, costs time linear in the objects and not in their square.
+void World::UnlinkDestroyed() {
+    std::vector<Transform*>& survivors = survivingParents_;
+    survivors.clear();
+    for (SceneObject* object : destroyQueue_) {
+        Transform* parent = object->transform.parent_;
+        if (parent && !parent->gameObject().destroyPending_) survivors.push_back(parent);
+    }
+    std::sort(survivors.begin(), survivors.end());
+    survivors.erase(std::unique(survivors.begin(), survivors.end()), survivors.end());
+    for (Transform* parent : survivors) {
+        std::erase_if(parent->children_,
+                      [](Transform* child) { return child->gameObject().destroyPending_; });
+    }
+    for (SceneObject* object : destroyQueue_) {
+        object->transform.parent_ = nullptr;
+        object->transform.children_.clear();
+    }
 }
 
 namespace {

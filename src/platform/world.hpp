@@ -113,6 +113,7 @@ class World {
     void AdvanceRoutines();
     void AdvanceTimers();
     void FlushDestroyed();
+    void UnlinkDestroyed();
     void UnloadScene();
 
     Backend* backend_;
@@ -124,6 +125,7 @@ class World {
     std::vector<Ref<Component>> pendingAwakes_;
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
+    std::vector<Transform*> survivingParents_;
     std::vector<RoutineState> routines_;
     std::vector<DelayedDestroy> delayed_;
     std::map<std::string, SceneBuilder, std::less<>> scenes_;

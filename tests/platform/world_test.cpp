@@ -119,6 +119,29 @@ TEST_F(WorldTest, DestroyTakesEffectAtTheEndOfTheFrameAndTakesChildren) {
     EXPECT_NE(std::find(events.begin(), events.end(), "c.Destroy"), events.end());
 }
 
+TEST_F(WorldTest, DestroyingSomeChildrenKeepsTheOthersInOrderUnderTheirParent) {
+    SceneObject* parent = world.CreateObject("parent");
+    std::vector<SceneObject*> children;
+    for (int i = 0; i < 9; ++i) {
+        SceneObject* child = world.CreateObject("child" + std::to_string(i), &parent->transform);
+        world.CreateObject("grandchild" + std::to_string(i), &child->transform);
+        children.push_back(child);
+    }
+    for (int i = 0; i < 9; i += 2)
+        world.Destroy(children[static_cast<std::size_t>(i)]);
+    world.Frame();
+    std::vector<std::string> left;
+    for (Transform* child : parent->transform.children())
+        left.push_back(child->gameObject().name);
+    EXPECT_EQ(left, (std::vector<std::string>{"child1", "child3", "child5", "child7"}));
+    EXPECT_EQ(world.objectCount(), 1u + 4u * 2u) << "destroyed children took their own children";
+    for (Transform* child : parent->transform.children()) {
+        EXPECT_EQ(child->parent(), &parent->transform);
+        ASSERT_EQ(child->children().size(), 1u);
+        EXPECT_EQ(child->children()[0]->parent(), child);
+    }
+}
+
 TEST_F(WorldTest, DelayedDestroyWaitsForItsTime) {
     Ref<SceneObject> handle = &Make("flash", "f")->gameObject();
     world.Destroy(handle.get(), 1.2f);  // frames are 0.5 s long
