@@ -2,6 +2,7 @@
 // The play scene's controller, on the object "Scripts". It owns the live bodies, their counts
 // and the simulation constants, and its frame routine is the only clock of the simulation.
 // Its operations are defined beside the subsystem each belongs to.
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -163,17 +164,36 @@ class GameScript : public ComponentOf<GameScript, ControlTarget> {
     std::optional<Vector2> TakeTouchTap();
     std::optional<Vector2> TakeMouseTap();
 
+    // The first particle each planet touches, per chunk of particles and overall.
+    struct ParticleHits {
+        std::vector<std::int32_t> perChunk;
+        std::vector<std::int32_t> first;
+    };
+    struct Swallow {
+        MasslessBody* body;
+        bool comet;
+    };
+
     PendingTap pendingTap;
     ParticleField roidField;
     ParticleField cometField;
+    PlanetField planetField;
+    ParticleHits roidHits, cometHits;
+    std::vector<std::uint8_t> chunkTouch;
+    std::vector<std::int64_t> chunkEscape;
+    std::vector<Swallow> swallowed;
 
     Vector2 MapDropPoint(float x, float y) const;
     Asteroid* SpawnAsteroid(float x, float y);
-    void MovePlanets();
-    void MoveAsteroids();
-    void MoveComets();
+    void RunCycle(TaskRunner& tasks);
+    bool PullPlanets(TaskRunner& tasks);
+    void PullParticles(ParticleField& field, ParticleHits& hits, bool findHits, TaskRunner& tasks);
+    void SwallowParticles();
     void CollisionPass();
-    void PullPass();
+    void MovePlanets();
+    std::int64_t MoveField(ParticleField& field, TaskRunner& tasks);
+    void MoveAsteroids(TaskRunner& tasks);
+    void MoveComets(TaskRunner& tasks);
     void RefreshDisplay();
     void FollowReferenceBody();
     void ReactToScreenSize();

@@ -1,11 +1,20 @@
 // One integration cycle: clear the pull, merge and swallow touching bodies, sum the pull of
 // every planet on every body, then move planets, asteroids and comets. Every sum and product
 // is taken in the order written here, in single precision, so the same state gives the same
-// bits on every build. Lists are re-read on every iteration because removals shorten them.
+// bits on every build, vector width and thread count.
+//
+// The particles live in flat arrays for the frame's cycles (ParticleField). The touch tests
+// share the pull's distances: the planet rows find whether any two planets touch while they
+// sum their pull, and when none do, the collision pass can only swallow particles, which the
+// particle pass finds while it sums the pull. The swallows and escapes it finds are applied
+// afterwards in the order the cycle visits them, so every removal, sound and effect happens as
+// it would one body at a time. A cycle in which planets touch takes the plain path.
 #include <algorithm>
 #include <cmath>
 
+#include "platform/task_runner.hpp"
 #include "simulation/game_script.hpp"
+#include "simulation/nbody_kernel.hpp"
 #include "simulation/particle_field.hpp"
 
 namespace orrery {
@@ -14,34 +23,29 @@ namespace {
 
 constexpr float kSpeedLimitSquared = 2000;
 
-// Offset from a body to planet m over the distance cubed, floored where they coincide.
-struct Pull {
-    float fx, fy;
-};
+// Work per chunk of a threaded pass, in planet-body pairs, and the particle chunk it gives:
+// always a multiple of the kernel's lanes, so no two chunks write the same vector.
+constexpr std::size_t kPairsPerChunk = 1 << 15;
 
-inline Pull PullTowards(float ex, float ey) {
-    float s = ex * ex + ey * ey;
-    float q = s * std::sqrt(s);
-    if (q == 0) q = 1e-4f;
-    return {ex / q, ey / q};
+std::size_t ChunkFor(std::size_t pairsPerBody, std::size_t most) {
+    std::size_t bodies = kPairsPerChunk / std::max<std::size_t>(pairsPerBody, 1);
+    bodies = std::clamp<std::size_t>(bodies, kKernelLanes * 8, most);
+    return bodies / kKernelLanes * kKernelLanes;
+}
+
+std::size_t Chunks(std::size_t count, std::size_t chunk) {
+    return (count + chunk - 1) / chunk;
+}
+
+template <class T>
+void GrowTo(std::vector<T>& v, std::size_t n) {
+    if (v.size() < n) v.resize(n);
 }
 
 inline float Distance2D(float ax, float ay, float bx, float by) {
     float ex = ax - bx;
     float ey = ay - by;
     return std::sqrt(ex * ex + ey * ey);
-}
-
-template <class Particle>
-void Accelerate(Particle& p, float deltaT, float g) {
-    p.vx = p.vx + (deltaT * p.dx) * g;
-    p.vy = p.vy + (deltaT * p.dy) * g;
-}
-
-template <class Particle>
-void Advance(Particle& p, float deltaT) {
-    p.x = p.x + deltaT * p.vx;
-    p.y = p.y + deltaT * p.vy;
 }
 
 void TurnTail(Comet& comet) {
@@ -51,41 +55,127 @@ void TurnTail(Comet& comet) {
     comet.UpdateTail(strength, angle);
 }
 
-// Moves every particle of the list and returns the escaped one of the highest index, if any.
-// The reference body does not move here, so its position is read once.
-template <class Particle, class AfterMove>
-Particle* MoveParticles(const std::vector<Particle*>& list, const GameScript& game,
-                        AfterMove afterMove) {
-    Particle* escaped = nullptr;
-    const Vector3 reference = game.ReferencePosition();
-    for (std::size_t c = 0; c < list.size(); ++c) {
-        Particle& p = *list[c];
-        Accelerate(p, game.deltaT, game.magicNumber2);
-        Advance(p, game.deltaT);
-        p.Place();
-        afterMove(p);
-        if (GameScript::Escaped(reference, p.transform())) escaped = &p;
-    }
-    return escaped;
-}
-
 }  // namespace
 
 void GameScript::RunGame() {
+    if (cyclesPerDraw <= 0) return;
+    TaskRunner& tasks = Tasks();
+    roidField.Join(asteroids, tasks);
+    cometField.Join(comets, tasks);
     for (int cycle = 0; cycle < cyclesPerDraw; ++cycle) {
-        for (Planet* p : planets)
-            p->dx = p->dy = 0;
-        // The particles' pull is cleared as they are gathered and handed back whole.
-        roidField.Gather(asteroids);
-        cometField.Gather(comets);
+        RunCycle(tasks);
+        // A routine called by the cycle that changed a list some other way than removing the
+        // body the cycle named: the arrays follow the list again.
+        if (roidField.liveCount() != asteroids.size()) {
+            roidField.WriteBack(tasks);
+            roidField.Join(asteroids, tasks);
+        }
+        if (cometField.liveCount() != comets.size()) {
+            cometField.WriteBack(tasks);
+            cometField.Join(comets, tasks);
+        }
+    }
+    roidField.WriteBack(tasks);
+}
+
+void GameScript::RunCycle(TaskRunner& tasks) {
+    for (Planet* p : planets)
+        p->dx = p->dy = 0;
+    planetField.Gather(planets);
+    if (PullPlanets(tasks)) {
         CollisionPass();
-        PullPass();
-        MovePlanets();
-        MoveAsteroids();
-        MoveComets();
+        planetField.Gather(planets);
+        PullPlanets(tasks);
+        PullParticles(roidField, roidHits, false, tasks);
+        PullParticles(cometField, cometHits, false, tasks);
+    } else {
+        PullParticles(roidField, roidHits, true, tasks);
+        PullParticles(cometField, cometHits, true, tasks);
+        SwallowParticles();
+    }
+    for (std::size_t m = 0; m < planets.size(); ++m) {
+        Planet& p = *planets[m];
+        p.dx = planetField.dx()[m];
+        p.dy = planetField.dy()[m];
+    }
+    MovePlanets();
+    MoveAsteroids(tasks);
+    MoveComets(tasks);
+}
+
+bool GameScript::PullPlanets(TaskRunner& tasks) {
+    const PlanetArrays arrays = planetField.arrays();
+    const std::size_t n = arrays.count;
+    const std::size_t chunk = ChunkFor(n, 1024);
+    GrowTo(chunkTouch, Chunks(n, chunk));
+    const KernelOps& kernel = Kernel();
+    tasks.ParallelFor(n, chunk, [&](std::size_t c, std::size_t begin, std::size_t end) {
+        chunkTouch[c] = kernel.pullPlanets(arrays, planetField.dx(), planetField.dy(), begin, end);
+    });
+    for (std::size_t c = 0; c < Chunks(n, chunk); ++c) {
+        if (chunkTouch[c]) return true;
+    }
+    return false;
+}
+
+void GameScript::PullParticles(ParticleField& field, ParticleHits& hits, bool findHits,
+                               TaskRunner& tasks) {
+    const PlanetArrays planetArrays = planetField.arrays();
+    const ParticleArrays arrays = field.arrays();
+    const std::size_t n = planetArrays.count;
+    const std::size_t chunk = ChunkFor(n, 8192);
+    const std::size_t chunks = Chunks(arrays.count, chunk);
+    // One first hit per chunk and planet; the chunks come in list order.
+    GrowTo(hits.perChunk, chunks * n);
+    GrowTo(hits.first, n);
+    const KernelOps& kernel = Kernel();
+    tasks.ParallelFor(arrays.count, chunk, [&](std::size_t c, std::size_t begin, std::size_t end) {
+        kernel.pullParticles(planetArrays, arrays, begin, end,
+                             findHits ? &hits.perChunk[c * n] : nullptr);
+    });
+    if (!findHits) return;
+    for (std::size_t m = 0; m < n; ++m) {
+        hits.first[m] = -1;
+        for (std::size_t c = 0; c < chunks && hits.first[m] < 0; ++c)
+            hits.first[m] = hits.perChunk[c * n + m];
     }
 }
 
+// The collision pass when no two planets touch: each planet in turn swallows the first
+// particle within its reach that an earlier planet has not swallowed in this cycle.
+void GameScript::SwallowParticles() {
+    const std::size_t n = planets.size();
+    auto take = [](ParticleField& field, std::int64_t hit, const Planet& planet) -> MasslessBody* {
+        if (hit < 0) return nullptr;
+        std::size_t index = static_cast<std::size_t>(hit);
+        if (!field.body(index)) {
+            hit = field.FirstWithin(planet.x, planet.y, planet.radius / 10, index + 1);
+            if (hit < 0) return nullptr;
+            index = static_cast<std::size_t>(hit);
+        }
+        MasslessBody* body = field.body(index);
+        field.Retire(index);
+        return body;
+    };
+    swallowed.clear();
+    if (swallowed.capacity() < 2 * n) swallowed.reserve(2 * n);
+    for (std::size_t m = 0; m < n; ++m) {
+        const Planet& planet = *planets[m];
+        if (MasslessBody* roid = take(roidField, roidHits.first[m], planet))
+            swallowed.push_back({roid, false});
+        if (MasslessBody* hit = take(cometField, cometHits.first[m], planet))
+            swallowed.push_back({hit, true});
+    }
+    for (const Swallow& s : swallowed) {
+        if (s.comet) {
+            CometCollision(static_cast<Comet*>(s.body));
+        } else {
+            AsteroidCollision(static_cast<Asteroid*>(s.body));
+        }
+    }
+}
+
+// The plain collision pass, for cycles in which planets touch.
 void GameScript::CollisionPass() {
     for (std::size_t m = 0; m < planets.size(); ++m) {
         for (std::size_t b = 0; b < planets.size(); ++b) {
@@ -103,67 +193,94 @@ void GameScript::CollisionPass() {
         if (m >= planets.size()) break;
         const Planet& planet = *planets[m];
         float reach = planet.radius / 10;
-        if (int hit = roidField.FirstWithin(planet.x, planet.y, reach); hit >= 0) {
-            AsteroidCollision(asteroids[static_cast<std::size_t>(hit)]);
-            roidField.Erase(static_cast<std::size_t>(hit));
+        if (std::int64_t hit = roidField.FirstWithin(planet.x, planet.y, reach); hit >= 0) {
+            auto index = static_cast<std::size_t>(hit);
+            auto* roid = static_cast<Asteroid*>(roidField.body(index));
+            roidField.Retire(index);
+            AsteroidCollision(roid);
         }
-        if (int hit = cometField.FirstWithin(planet.x, planet.y, reach); hit >= 0) {
-            CometCollision(comets[static_cast<std::size_t>(hit)]);
-            cometField.Erase(static_cast<std::size_t>(hit));
+        if (std::int64_t hit = cometField.FirstWithin(planet.x, planet.y, reach); hit >= 0) {
+            auto index = static_cast<std::size_t>(hit);
+            auto* struck = static_cast<Comet*>(cometField.body(index));
+            cometField.Retire(index);
+            CometCollision(struck);
         }
     }
-}
-
-void GameScript::PullPass() {
-    const std::size_t n = planets.size();
-    for (std::size_t m = 0; m < n; ++m) {
-        Planet& pm = *planets[m];
-        for (std::size_t b = m + 1; b < n; ++b) {
-            Planet& pb = *planets[b];
-            Pull f = PullTowards(pm.x - pb.x, pm.y - pb.y);
-            pm.dx = pm.dx - f.fx * pb.mass;
-            pm.dy = pm.dy - f.fy * pb.mass;
-            pb.dx = pb.dx + f.fx * pm.mass;
-            pb.dy = pb.dy + f.fy * pm.mass;
-        }
-        bool isSun = pm.title == "Sun";
-        roidField.Pull(pm.x, pm.y, pm.mass, isSun);
-        cometField.Pull(pm.x, pm.y, pm.mass, isSun);
-    }
-    roidField.Scatter(asteroids);
-    cometField.Scatter(comets);
 }
 
 void GameScript::MovePlanets() {
     Planet* escaped = nullptr;
     for (std::size_t m = 0; m < planets.size(); ++m) {
         Planet& p = *planets[m];
-        Accelerate(p, deltaT, magicNumber2);
+        p.vx = p.vx + (deltaT * p.dx) * magicNumber2;
+        p.vy = p.vy + (deltaT * p.dy) * magicNumber2;
         float s = p.vx * p.vx + p.vy * p.vy;
         if (s > kSpeedLimitSquared) {
             float k = kSpeedLimitSquared / s;
             p.vx = k * p.vx;
             p.vy = k * p.vy;
         }
-        Advance(p, deltaT);
+        p.x = p.x + deltaT * p.vx;
+        p.y = p.y + deltaT * p.vy;
         p.Place(false);
         if (CheckEscape(p.transform())) escaped = &p;
     }
     if (escaped) KillPlanet(escaped);
 }
 
-void GameScript::MoveAsteroids() {
-    if (Asteroid* escaped = MoveParticles(asteroids, *this, [](Asteroid&) {})) {
-        KillAsteroid(escaped);
-        numRoids -= 1;
+// Moves every particle of the field and returns the index of the escaped one of the highest
+// index, or -1. The reference body does not move here, so its position is read once. Where
+// the particles' coordinates are not scene coordinates, each is placed and tested in the scene.
+std::int64_t GameScript::MoveField(ParticleField& field, TaskRunner& tasks) {
+    const Vector3 reference = ReferencePosition();
+    const EscapeTest escape{reference.x, reference.y, reference.z};
+    const bool inKernel = field.sceneCoordinates();
+    const ParticleArrays arrays = field.arrays();
+    const std::size_t chunk = ChunkFor(1, 8192);
+    GrowTo(chunkEscape, Chunks(arrays.count, chunk));
+    const KernelOps& kernel = Kernel();
+    tasks.ParallelFor(arrays.count, chunk, [&](std::size_t c, std::size_t begin, std::size_t end) {
+        chunkEscape[c] = kernel.moveParticles(arrays, begin, end, deltaT, magicNumber2,
+                                              inKernel ? &escape : nullptr);
+    });
+    std::int64_t escaped = -1;
+    if (inKernel) {
+        for (std::size_t c = Chunks(arrays.count, chunk); c-- > 0 && escaped < 0;)
+            escaped = chunkEscape[c];
+        return escaped;
     }
+    for (std::size_t i = 0; i < arrays.count; ++i) {
+        if (!field.body(i)) continue;
+        field.WriteBack(i);
+        if (Escaped(reference, field.body(i)->transform())) escaped = static_cast<std::int64_t>(i);
+    }
+    return escaped;
 }
 
-void GameScript::MoveComets() {
-    if (Comet* escaped = MoveParticles(comets, *this, TurnTail)) {
-        KillComet(escaped);
-        numComets -= 1;
+void GameScript::MoveAsteroids(TaskRunner& tasks) {
+    std::int64_t escaped = MoveField(roidField, tasks);
+    if (escaped < 0) return;
+    auto index = static_cast<std::size_t>(escaped);
+    auto* roid = static_cast<Asteroid*>(roidField.body(index));
+    roidField.Retire(index);
+    KillAsteroid(roid);
+    numRoids -= 1;
+}
+
+void GameScript::MoveComets(TaskRunner& tasks) {
+    std::int64_t escaped = MoveField(cometField, tasks);
+    // Tails turn every cycle, so comets are handed back every cycle; they are few.
+    for (std::size_t i = 0; i < cometField.count(); ++i) {
+        if (!cometField.body(i)) continue;
+        cometField.WriteBack(i);
+        TurnTail(*static_cast<Comet*>(cometField.body(i)));
     }
+    if (escaped < 0) return;
+    auto index = static_cast<std::size_t>(escaped);
+    auto* comet = static_cast<Comet*>(cometField.body(index));
+    cometField.Retire(index);
+    KillComet(comet);
+    numComets -= 1;
 }
 
 }  // namespace orrery

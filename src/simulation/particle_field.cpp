@@ -2,79 +2,119 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "platform/transform.hpp"
+#include "simulation/game_script.hpp"
 
 namespace orrery {
 
 namespace {
-constexpr std::size_t kChunk = 128;
+// Room for a full vector past the last body.
+std::size_t Padded(std::size_t count) {
+    return (count + kKernelLanes - 1) / kKernelLanes * kKernelLanes + kKernelLanes;
 }
+}  // namespace
 
 void ParticleField::Resize(std::size_t count) {
-    count_ = count;
-    for (auto* column : {&x_, &y_, &dx_, &dy_, &cx_, &cy_}) {
-        if (column->size() < count) column->resize(count);
+    bodies_.resize(count);
+    retired_ = 0;
+    std::size_t padded = Padded(count);
+    for (auto* column : {&x_, &y_, &z_, &vx_, &vy_, &dx_, &dy_, &cx_, &cy_}) {
+        if (column->size() < padded) column->resize(padded);
+        // The lanes past the last body hold zeros, so they never compute with stale values.
+        std::fill(column->begin() + static_cast<std::ptrdiff_t>(count), column->end(), 0.0f);
     }
-    std::fill_n(dx_.begin(), count, 0.0f);
-    std::fill_n(dy_.begin(), count, 0.0f);
-    std::fill_n(cx_.begin(), count, 0.0f);
-    std::fill_n(cy_.begin(), count, 0.0f);
 }
 
-int ParticleField::FirstWithin(float px, float py, float reach) const {
-    const float* __restrict xs = x_.data();
-    const float* __restrict ys = y_.data();
-    float distance[kChunk];
-    for (std::size_t base = 0; base < count_; base += kChunk) {
-        std::size_t n = std::min(kChunk, count_ - base);
-        for (std::size_t i = 0; i < n; ++i) {
-            float ex = px - xs[base + i];
-            float ey = py - ys[base + i];
-            distance[i] = std::sqrt(ex * ex + ey * ey);
+void ParticleField::Read(std::size_t i, const MasslessBody& body) {
+    bodies_[i] = const_cast<MasslessBody*>(&body);
+    x_[i] = body.x;
+    y_[i] = body.y;
+    z_[i] = body.z;
+    vx_[i] = body.vx;
+    vy_[i] = body.vy;
+}
+
+bool ParticleField::IsFlatChain(const Transform* parent) {
+    for (const Transform* t = parent; t; t = t->parent()) {
+        if (t->localPosition != Vector3(0.0f) || t->localRotation != Identity() ||
+            t->localScale != Vector3(1.0f)) {
+            return false;
         }
-        for (std::size_t i = 0; i < n; ++i) {
-            if (distance[i] < reach) return static_cast<int>(base + i);
-        }
+    }
+    return true;
+}
+
+bool ParticleField::GameScriptUnitIsOne() {
+    return GameScript::distPerUnit == 1;
+}
+
+void ParticleField::WriteBack(std::size_t i) {
+    if (!bodies_[i]) return;
+    MasslessBody& body = *bodies_[i];
+    body.x = x_[i];
+    body.y = y_[i];
+    body.vx = vx_[i];
+    body.vy = vy_[i];
+    body.dx = dx_[i];
+    body.dy = dy_[i];
+    body.cx = cx_[i];
+    body.cy = cy_[i];
+    body.Place();
+}
+
+void ParticleField::WriteBack(TaskRunner& tasks) {
+    tasks.ParallelFor(count(), kCopyChunk, [this](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            WriteBack(i);
+    });
+}
+
+ParticleArrays ParticleField::arrays() {
+    return {x_.data(),  y_.data(),  z_.data(),  vx_.data(), vy_.data(),
+            dx_.data(), dy_.data(), cx_.data(), cy_.data(), count()};
+}
+
+std::int64_t ParticleField::FirstWithin(float px, float py, float reach, std::size_t from) const {
+    for (std::size_t i = from; i < count(); ++i) {
+        float ex = px - x_[i];
+        float ey = py - y_[i];
+        if (std::sqrt(ex * ex + ey * ey) < reach) return static_cast<std::int64_t>(i);
     }
     return -1;
 }
 
-void ParticleField::Erase(std::size_t index) {
-    for (auto* column : {&x_, &y_}) {
-        std::copy(column->begin() + static_cast<std::ptrdiff_t>(index) + 1,
-                  column->begin() + static_cast<std::ptrdiff_t>(count_),
-                  column->begin() + static_cast<std::ptrdiff_t>(index));
-    }
-    --count_;
+void ParticleField::Retire(std::size_t index) {
+    if (!bodies_[index]) return;
+    bodies_[index] = nullptr;
+    x_[index] = y_[index] = std::numeric_limits<float>::quiet_NaN();
+    vx_[index] = vy_[index] = 0;
+    ++retired_;
 }
 
-namespace {
-// The sun's case is its own loop so that neither carries a branch per particle.
-template <bool kSun>
-void PullAll(std::size_t count, float px, float py, float mass, const float* __restrict xs,
-             const float* __restrict ys, float* __restrict dxs, float* __restrict dys,
-             float* __restrict cxs, float* __restrict cys) {
-    for (std::size_t i = 0; i < count; ++i) {
-        float ex = px - xs[i];
-        float ey = py - ys[i];
-        float s = ex * ex + ey * ey;
-        float q = s * std::sqrt(s);
-        q = q == 0 ? 1e-4f : q;
-        float fx = ex / q;
-        float fy = ey / q;
-        if constexpr (kSun) {
-            cxs[i] = cxs[i] + fx * mass;
-            cys[i] = cys[i] + fy * mass;
-        }
-        dxs[i] = dxs[i] + fx * mass;
-        dys[i] = dys[i] + fy * mass;
+void PlanetField::Gather(const std::vector<Planet*>& planets) {
+    count_ = planets.size();
+    std::size_t padded = Padded(count_);
+    for (auto* column : {&x_, &y_, &mass_, &radius_, &reach_, &dx_, &dy_}) {
+        if (column->size() < padded) column->resize(padded);
+        std::fill(column->begin() + static_cast<std::ptrdiff_t>(count_), column->end(), 0.0f);
+    }
+    if (isSun_.size() < padded) isSun_.resize(padded);
+    for (std::size_t m = 0; m < count_; ++m) {
+        const Planet& p = *planets[m];
+        x_[m] = p.x;
+        y_[m] = p.y;
+        mass_[m] = p.mass;
+        radius_[m] = p.radius;
+        reach_[m] = p.radius / 10;
+        isSun_[m] = p.title == "Sun" ? 1 : 0;
     }
 }
-}  // namespace
 
-void ParticleField::Pull(float px, float py, float mass, bool isSun) {
-    auto pull = isSun ? PullAll<true> : PullAll<false>;
-    pull(count_, px, py, mass, x_.data(), y_.data(), dx_.data(), dy_.data(), cx_.data(),
-         cy_.data());
+PlanetArrays PlanetField::arrays() const {
+    return {x_.data(),     y_.data(),     mass_.data(), radius_.data(),
+            reach_.data(), isSun_.data(), count_};
 }
 
 }  // namespace orrery

@@ -6,6 +6,7 @@
 
 #include "app/lab/json_reader.hpp"
 #include "app/lab/lab_folders.hpp"
+#include "app/lab/machine_options.hpp"
 #include "app/lab/play_command.hpp"
 #include "app/lab/run_command.hpp"
 #include "app/lab/settings_command.hpp"
@@ -25,7 +26,10 @@ constexpr const char* kUsage =
     "                                  print the values of a settings file\n"
     "       orrery-lab --help\n"
     "Every command takes --data-dir DIR: the game's folders under DIR. Without it stats and\n"
-    "settings read the player's own files, and run and play write to a scratch folder.\n";
+    "settings read the player's own files, and run and play write to a scratch folder.\n"
+    "run and play take --isa scalar|sse|avx2 (the simulation's vector loops; default the\n"
+    "widest this processor runs) and --threads N (default every hardware thread); every\n"
+    "choice gives the same result.\n";
 
 int Run(const std::string& path) {
     std::string text;
@@ -41,6 +45,11 @@ int Run(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    orrery::lab::MachineOptions machine(argc, argv);
+    if (!machine.error().empty()) {
+        std::cerr << "orrery-lab: " << machine.error() << '\n';
+        return 2;
+    }
     orrery::lab::LabFolders folders(argc, argv);
     if (!folders.error().empty()) {
         std::cerr << "orrery-lab: " << folders.error() << '\n' << kUsage;

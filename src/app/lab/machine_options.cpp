@@ -1,0 +1,56 @@
+#include "app/lab/machine_options.hpp"
+
+#include <charconv>
+#include <string_view>
+
+#include "platform/task_runner.hpp"
+#include "simulation/nbody_kernel.hpp"
+
+namespace orrery::lab {
+
+namespace {
+
+constexpr int kMostThreads = 1024;
+
+std::string ApplyIsa(std::string_view value) {
+    std::optional<Isa> isa = ParseIsa(value);
+    if (!isa) return "--isa takes scalar, sse or avx2, not \"" + std::string(value) + "\"";
+    if (!ForceIsa(*isa)) return "--isa " + std::string(value) + ": this processor cannot run it";
+    return {};
+}
+
+std::string ApplyThreads(std::string_view value) {
+    int threads = 0;
+    auto [end, status] = std::from_chars(value.data(), value.data() + value.size(), threads);
+    if (status != std::errc() || end != value.data() + value.size() || threads < 1 ||
+        threads > kMostThreads) {
+        return "--threads takes a whole number from 1 to " + std::to_string(kMostThreads) +
+               ", not \"" + std::string(value) + "\"";
+    }
+    SetWorkerThreads(threads);
+    return {};
+}
+
+}  // namespace
+
+MachineOptions::MachineOptions(int& argc, char** argv) {
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view option = argv[i];
+        if (option != "--isa" && option != "--threads") {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        if (i + 1 >= argc) {
+            if (error_.empty()) error_ = std::string(option) + " needs a value";
+            continue;
+        }
+        std::string_view value = argv[++i];
+        std::string problem = option == "--isa" ? ApplyIsa(value) : ApplyThreads(value);
+        if (error_.empty()) error_ = problem;
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+}
+
+}  // namespace orrery::lab

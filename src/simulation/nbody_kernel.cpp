@@ -1,0 +1,87 @@
+#include "simulation/nbody_kernel.hpp"
+
+namespace orrery {
+
+extern const KernelOps kScalarKernel;
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+#define ORRERY_X86_KERNELS 1
+extern const KernelOps kSseKernel;
+extern const KernelOps kAvx2Kernel;
+#endif
+
+namespace {
+
+Isa Widest() {
+#ifdef ORRERY_X86_KERNELS
+    if (__builtin_cpu_supports("avx2")) return Isa::Avx2;
+    return Isa::Sse;
+#else
+    return Isa::Scalar;
+#endif
+}
+
+Isa& Chosen() {
+    static Isa isa = Widest();
+    return isa;
+}
+
+}  // namespace
+
+std::string_view IsaName(Isa isa) {
+    switch (isa) {
+        case Isa::Scalar:
+            return "scalar";
+        case Isa::Sse:
+            return "sse";
+        case Isa::Avx2:
+            return "avx2";
+    }
+    return "scalar";
+}
+
+std::optional<Isa> ParseIsa(std::string_view name) {
+    for (Isa isa : {Isa::Scalar, Isa::Sse, Isa::Avx2}) {
+        if (IsaName(isa) == name) return isa;
+    }
+    return std::nullopt;
+}
+
+bool IsaSupported(Isa isa) {
+    switch (isa) {
+        case Isa::Scalar:
+            return true;
+#ifdef ORRERY_X86_KERNELS
+        case Isa::Sse:
+            return true;
+        case Isa::Avx2:
+            return __builtin_cpu_supports("avx2");
+#endif
+        default:
+            return false;
+    }
+}
+
+Isa ActiveIsa() {
+    return Chosen();
+}
+
+bool ForceIsa(Isa isa) {
+    if (!IsaSupported(isa)) return false;
+    Chosen() = isa;
+    return true;
+}
+
+const KernelOps& Kernel() {
+    switch (Chosen()) {
+#ifdef ORRERY_X86_KERNELS
+        case Isa::Sse:
+            return kSseKernel;
+        case Isa::Avx2:
+            return kAvx2Kernel;
+#endif
+        default:
+            return kScalarKernel;
+    }
+}
+
+}  // namespace orrery

@@ -1,0 +1,77 @@
+#pragma once
+// The hot loops of the integration cycle over flat arrays: the pull of every planet on a range of
+// particles with the first particle each planet touches, the pull between planets row by row
+// with whether any pair touches, and the move of a range of particles with the last one that
+// escaped. Each loop exists once per instruction set (one lane, 4 lanes of SSE, 8 lanes of
+// AVX2); every lane performs the operations of one body in the order of the cycle, in single
+// precision without contraction, so every form gives the same bits. The form is chosen at start
+// up from what the processor has, and can be forced.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace orrery {
+
+// Arrays are padded so that a full vector may be read and written past the last body.
+constexpr std::size_t kKernelLanes = 8;
+
+// The planets of one cycle, in list order.
+struct PlanetArrays {
+    const float* x;
+    const float* y;
+    const float* mass;
+    const float* radius;
+    const float* reach;         // radius / 10: a particle closer than this is swallowed
+    const std::uint8_t* isSun;  // titled "Sun": its pull also feeds the tail sums
+    std::size_t count;
+};
+
+struct ParticleArrays {
+    float* x;
+    float* y;
+    const float* z;
+    float* vx;
+    float* vy;
+    float* dx;
+    float* dy;
+    float* cx;
+    float* cy;
+    std::size_t count;
+};
+
+// Escape is measured from the reference body's scene position, in the particles' own
+// coordinates; valid when those are scene coordinates.
+struct EscapeTest {
+    float x, y, z;
+};
+
+struct KernelOps {
+    // Sets dx, dy, cx, cy of particles [begin, end) to the pull of all planets, summed in planet
+    // order. With firstHit, also writes for each planet m the index of the first particle of the
+    // range closer than reach[m], or -1.
+    void (*pullParticles)(const PlanetArrays& planets, const ParticleArrays& particles,
+                          std::size_t begin, std::size_t end, std::int32_t* firstHit);
+    // Rows [begin, end) of the planet pull: dx[k], dy[k] of planet k over every other planet in
+    // list order, as the pair loop accumulates them. Returns whether a planet of these rows lies
+    // within (radius + radius) / 10 of another.
+    bool (*pullPlanets)(const PlanetArrays& planets, float* dx, float* dy, std::size_t begin,
+                        std::size_t end);
+    // Moves particles [begin, end) by their pull. With escape, returns the highest index of the
+    // range farther than 1000 from the reference body, or -1.
+    std::int64_t (*moveParticles)(const ParticleArrays& particles, std::size_t begin,
+                                  std::size_t end, float deltaT, float g, const EscapeTest* escape);
+};
+
+enum class Isa { Scalar, Sse, Avx2 };
+
+std::string_view IsaName(Isa isa);
+std::optional<Isa> ParseIsa(std::string_view name);
+bool IsaSupported(Isa isa);
+// The widest form the processor runs, unless ForceIsa chose another.
+Isa ActiveIsa();
+// False, changing nothing, when the processor cannot run that form.
+bool ForceIsa(Isa isa);
+const KernelOps& Kernel();
+
+}  // namespace orrery

@@ -1,0 +1,46 @@
+// Eight lanes with AVX2. This file alone is compiled for AVX2, and runs only where the
+// processor reports it.
+#include "simulation/nbody_kernel.hpp"
+
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__) && defined(__AVX2__)
+#include <immintrin.h>
+
+namespace orrery {
+namespace {
+
+struct Avx2Lanes {
+    using F = __m256;
+    using M = __m256;
+    static constexpr std::size_t W = 8;
+    static constexpr unsigned kAll = 0xFF;
+    static F Set(float v) { return _mm256_set1_ps(v); }
+    static F Load(const float* p) { return _mm256_loadu_ps(p); }
+    static void Store(float* p, F v) { _mm256_storeu_ps(p, v); }
+    static F Lanes() { return _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7); }
+    static F Add(F a, F b) { return _mm256_add_ps(a, b); }
+    static F Sub(F a, F b) { return _mm256_sub_ps(a, b); }
+    static F Mul(F a, F b) { return _mm256_mul_ps(a, b); }
+    static F Div(F a, F b) { return _mm256_div_ps(a, b); }
+    static F Sqrt(F a) { return _mm256_sqrt_ps(a); }
+    static F Abs(F a) { return _mm256_andnot_ps(_mm256_set1_ps(-0.0f), a); }
+    static M Eq(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_EQ_OQ); }
+    static M Lt(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
+    static M Le(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_LE_OQ); }
+    static M Gt(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
+    static M Or(M a, M b) { return _mm256_or_ps(a, b); }
+    static F Select(M m, F a, F b) { return _mm256_blendv_ps(b, a, m); }
+    static unsigned Bits(M m) { return static_cast<unsigned>(_mm256_movemask_ps(m)); }
+    static unsigned LowestLane(unsigned bits) { return static_cast<unsigned>(__builtin_ctz(bits)); }
+    static unsigned HighestLane(unsigned bits) {
+        return 31u - static_cast<unsigned>(__builtin_clz(bits));
+    }
+};
+
+#include "simulation/nbody_kernel_body.inc"
+
+}  // namespace
+
+extern const KernelOps kAvx2Kernel = OpsOf<Avx2Lanes>();
+
+}  // namespace orrery
+#endif
