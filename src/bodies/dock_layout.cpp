@@ -29,7 +29,7 @@ void DockLayout::LayOut() {
         if (child->gameObject().GetComponent<DragObject>()) items.push_back(child);
     }
     if (items.empty()) return;
-    float halfHeight = depth * std::tan(camera->fieldOfView / 2 * kDeg2Rad);
+    float halfHeight = camera->HalfHeightAt(depth);
     float halfWidth = halfHeight * camera->aspect();
     float stripCentre = stripHeight / 2 / static_cast<float>(Screen::height) * 2 * halfHeight;
     float y = -halfHeight + stripCentre;

@@ -27,6 +27,20 @@ Vector3 Normalized(Vector3 v) {
     return v / length;
 }
 
+float Magnitude(Vector2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+float Distance(Vector2 a, Vector2 b) {
+    return Magnitude(a - b);
+}
+
+Vector2 Normalized(Vector2 v) {
+    float length = Magnitude(v);
+    if (length == 0.0f) return Vector2(0);
+    return v / length;
+}
+
 static std::string Format(const char* pattern, float a, float b, float c = 0) {
     char text[96];
     std::snprintf(text, sizeof text, pattern, a, b, c);

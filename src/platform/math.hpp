@@ -30,9 +30,12 @@ Quaternion Euler(float x, float y, float z);
 Quaternion AngleAxis(float degrees, Vector3 axis);
 
 float Distance(Vector3 a, Vector3 b);
+float Distance(Vector2 a, Vector2 b);
 float Magnitude(Vector3 v);
+float Magnitude(Vector2 v);
 // A zero vector stays zero.
 Vector3 Normalized(Vector3 v);
+Vector2 Normalized(Vector2 v);
 
 // The engine's text form of a vector, two decimals: "(1.00, -2.50, 0.00)".
 std::string ToString(Vector3 v);

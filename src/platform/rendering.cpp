@@ -8,6 +8,10 @@
 
 namespace orrery {
 
+float Camera::HalfHeightAt(float distance) const {
+    return distance * std::tan(fieldOfView / 2 * kDeg2Rad);
+}
+
 float Camera::aspect() const {
     return static_cast<float>(Screen::width) / static_cast<float>(Screen::height);
 }

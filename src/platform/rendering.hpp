@@ -75,6 +75,8 @@ class Camera : public ComponentOf<Camera> {
     Color background{0, 0, 0, 1};
 
     float aspect() const;
+    // Half the height of the view at that distance along the view axis.
+    float HalfHeightAt(float distance) const;
     // World to the camera's own axes (left-handed, looking along +z), and the camera's axes to
     // clip space (depth -1 at the near clip, 1 at the far clip, w the distance along the view).
     // Drawing and picking both go through these two.

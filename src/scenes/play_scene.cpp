@@ -6,6 +6,7 @@
 #include "platform/audio.hpp"
 #include "platform/physics.hpp"
 #include "platform/ui.hpp"
+#include "scenes/menu_content.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/templates.hpp"
 #include "simulation/game_script.hpp"
@@ -17,10 +18,12 @@ namespace orrery {
 
 namespace {
 
-constexpr float kCameraDistance = 15;
 constexpr float kDockDepth = 10;  // the dock sits 10 units in front of the camera
 constexpr float kDockItemScale = 0.55f;
 constexpr float kDockStripHeight = 96;
+constexpr Vector2 kLabelSize{360, 32};
+constexpr float kLabelFontSize = 24;
+constexpr Vector2 kButtonSize{150, 44};
 
 struct DockBody {
     const char* title;
@@ -78,26 +81,15 @@ SceneObject* MakeOrbitalPlane(World& world) {
 
 Text* MakeLabel(World& world, const char* name, Anchor anchor, Vector2 offset, std::string text,
                 Transform* parent = nullptr) {
-    SceneObject* object = world.CreateObject(name, parent);
-    auto* label = object->AddComponent<Text>();
-    label->anchor = anchor;
-    label->offset = offset;
-    label->size = {360, 32};
-    label->text = std::move(text);
-    return label;
+    return MakeText(world, name, anchor, offset, std::move(text), kLabelSize, kLabelFontSize,
+                    parent);
 }
 
 // The button calls the controller's operation of that name, as the scene editor binds it.
 SceneObject* MakeButton(World& world, ControlTarget& target, const char* name, const char* action,
                         Anchor anchor, Vector2 offset, Transform* parent = nullptr) {
     SceneObject* object = world.CreateObject(name, parent);
-    auto* button = object->AddComponent<Button>();
-    button->action = action;
-    BindControl(*button, target);
-    button->anchor = anchor;
-    button->offset = offset;
-    button->size = {150, 44};
-    button->color = {0.15f, 0.2f, 0.35f, 0.85f};
+    BindControl(*AddButton(*object, action, anchor, offset, kButtonSize), target);
     return object;
 }
 

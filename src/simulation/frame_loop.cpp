@@ -64,8 +64,7 @@ void GameScript::OnDestroy() {
 void GameScript::SetCamBounds() {
     Camera* camera = world().mainCamera();
     if (!camera) return;
-    float h =
-        std::fabs(camera->transform().position().z) * std::tan(camera->fieldOfView / 2 * kDeg2Rad);
+    float h = camera->HalfHeightAt(std::fabs(camera->transform().position().z));
     camBounds = Vector2(h * camera->aspect(), h);
 }
 

@@ -13,6 +13,18 @@ namespace orrery {
 namespace {
 constexpr float kNearest = -1;  // camera z nearest the holder
 constexpr float kFarthest = -30;
+
+// A pinch that would pass a limit stops at it.
+float ClampedZoom(float z, float step) {
+    if (step > 0 && z + step >= kNearest) return kNearest - z;
+    if (step < 0 && z + step <= kFarthest) return kFarthest - z;
+    return step;
+}
+
+// A key or wheel step that would pass a limit is refused whole, not clamped.
+bool PassesZoomLimit(float z, float step) {
+    return step > 0 ? z + step > kNearest : z + step < kFarthest;
+}
 constexpr float kPixelsPerPinch = 10;
 constexpr float kPinchThreshold = 0.1f;
 constexpr float kMouseOrbitPerUnit = 4;  // degrees per unit of mouse movement
@@ -22,14 +34,6 @@ constexpr float kArrowSpeed = 5;  // units per second
 constexpr float kKeyZoomStep = 0.2f;
 constexpr float kWheelZoomFactor = 15;
 
-float Length(Vector2 v) {
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
-Vector2 Unit(Vector2 v) {
-    float length = Length(v);
-    return length == 0 ? Vector2(0.0f) : v / length;
-}
 }  // namespace
 
 void CameraScript::Awake() {
@@ -68,14 +72,14 @@ void CameraScript::TrackPointers() {
 void CameraScript::TwoFingerGesture() {
     const Touch& first = Input::GetTouch(0);
     const Touch& second = Input::GetTouch(1);
-    float d = Length(first.position - second.position);
+    float d = Distance(first.position, second.position);
     if (startDistance == 0) {
         startDistance = d;
         return;
     }
     float a = (d - startDistance) / kPixelsPerPinch;
     if (std::fabs(a) > kPinchThreshold) Pinched();
-    Vector2 u0 = Unit(first.deltaPosition), u1 = Unit(second.deltaPosition);
+    Vector2 u0 = Normalized(first.deltaPosition), u1 = Normalized(second.deltaPosition);
     // Fingers moving the same way pan. The dot product of two unit vectors cannot exceed 1
     // but may round above it, which must not turn a pan into a zoom.
     if (u0.x * u1.x + u0.y * u1.y > 0) {
@@ -87,9 +91,7 @@ void CameraScript::TwoFingerGesture() {
         return;
     }
     float z = transform().localPosition.z;
-    float step = a * std::fabs(z) / 30;
-    if (step > 0 && z + step >= kNearest) step = kNearest - z;
-    if (step < 0 && z + step <= kFarthest) step = kFarthest - z;
+    float step = ClampedZoom(z, a * std::fabs(z) / 30);
     if (step != 0) Zoom(step);
     startDistance = d;
 }
@@ -120,21 +122,18 @@ void CameraScript::ArrowKeys() {
 bool CameraScript::WAndSKeys() {
     bool w = Input::GetKey(Key::W);
     if (!w && !Input::GetKey(Key::S)) return true;
-    float z = transform().localPosition.z;
-    if (w && z + kKeyZoomStep > kNearest) return false;
-    if (!w && z - kKeyZoomStep < kFarthest) return false;
-    Zoom(w ? kKeyZoomStep : -kKeyZoomStep);
+    float step = w ? kKeyZoomStep : -kKeyZoomStep;
+    if (PassesZoomLimit(transform().localPosition.z, step)) return false;
+    Zoom(step);
     Pinched();
     return true;
 }
 
-// A wheel step that would pass a limit is refused whole, not clamped.
 void CameraScript::ScrollWheel() {
     float w = Input::mouseScroll;
     if (w == 0) return;
     float step = kWheelZoomFactor * w;
-    float z = transform().localPosition.z + step;
-    if ((z > kNearest && w > 0) || (z < kFarthest && w < 0)) return;
+    if (PassesZoomLimit(transform().localPosition.z, step)) return;
     Zoom(step);
     Pinched();
 }
@@ -160,7 +159,7 @@ void CameraScript::Reset() {
     holder->transform.SetPosition(gameScript->camOffset);
     holder->transform.SetRotation(Identity());
     Vector3 position = transform().position();
-    transform().SetPosition({position.x, position.y, -15.0f});
+    transform().SetPosition({position.x, position.y, -kCameraDistance});
     gameScript->SetCamBounds();
 }
 

@@ -10,13 +10,17 @@ namespace orrery {
 
 class GameScript;
 
+// How far behind its holder the camera views the plane of play, as placing mode has it.
+inline constexpr float kCameraDistance = 15;
+
 class CameraScript : public ComponentOf<CameraScript, CameraController> {
   public:
     Ref<SceneObject> holder;
 
     void Awake() override;
     void Update() override;
-    // Puts the view back: holder at the view centre without rotation, camera at z = -15.
+    // Puts the view back: holder at the view centre without rotation, camera kCameraDistance
+    // behind it.
     void Reset() override;
 
   private:

@@ -16,7 +16,6 @@ namespace orrery::lab {
 
 namespace {
 
-constexpr long long kMaxFrames = 2147483647;
 constexpr int kMaxScreenSide = 16384;
 constexpr const char* kEventKinds[] = {"touch", "mouse", "wheel", "key", "resize", "call"};
 
@@ -137,12 +136,8 @@ PlayScript ReadPlayScript(const Json& json) {
         script.session.screenWidth = width;
         script.session.screenHeight = height;
     }
-    script.session.frameTime = f.Float("frameTime", 1.0f / 60.0f);
-    if (!(script.session.frameTime > 0)) throw ScriptError("frameTime: expected a number above 0");
-    if (f.Has("seed")) {
-        script.session.seed =
-            static_cast<std::uint32_t>(f.Integer("seed", 0, -2147483648LL, 4294967295LL));
-    }
+    script.session.frameTime = ReadFrameTime(f);
+    script.session.seed = ReadSeed(f);
     script.utcStart = f.Integer("utcStart", script.utcStart, 0, 253402300799LL);
     const Json& events = f.Objects("events");
     for (std::size_t i = 0; i < events.size(); ++i) {

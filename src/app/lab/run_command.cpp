@@ -15,8 +15,6 @@ namespace orrery::lab {
 
 namespace {
 
-constexpr long long kMaxFrames = 2147483647;
-
 struct RunFrames {
     int frames;
 };
@@ -78,12 +76,8 @@ Scenario ReadScenario(const Json& json) {
     FieldReader f(json, "");
     Scenario s;
     s.session.platform = f.String("platform", Globals::version);
-    if (f.Has("seed")) {
-        s.session.seed =
-            static_cast<std::uint32_t>(f.Integer("seed", 0, -2147483648LL, 4294967295LL));
-    }
-    s.session.frameTime = f.Float("frameTime", 1.0f / 60.0f);
-    if (!(s.session.frameTime > 0)) throw ScriptError("frameTime: expected a number above 0");
+    s.session.seed = ReadSeed(f);
+    s.session.frameTime = ReadFrameTime(f);
     s.system = ReadSystemFields(f);
     const Json& steps = f.Objects("steps");
     for (std::size_t i = 0; i < steps.size(); ++i) {

@@ -8,6 +8,17 @@
 
 namespace orrery::lab {
 
+std::optional<std::uint32_t> ReadSeed(const FieldReader& f) {
+    if (!f.Has("seed")) return std::nullopt;
+    return static_cast<std::uint32_t>(f.Integer("seed", 0, -2147483648LL, 4294967295LL));
+}
+
+float ReadFrameTime(const FieldReader& f) {
+    float frameTime = f.Float("frameTime", SessionOptions().frameTime);
+    if (!(frameTime > 0)) throw ScriptError("frameTime: expected a number above 0");
+    return frameTime;
+}
+
 Session::Session(const SessionOptions& options) : backend_(options.frameTime) {
     Globals::version = options.platform;
     Screen::width = options.screenWidth;

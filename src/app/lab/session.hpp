@@ -5,12 +5,16 @@
 #include <optional>
 #include <string>
 
+#include "app/lab/json_reader.hpp"
 #include "app/lab/json_writer.hpp"
 #include "platform/headless/headless_backend.hpp"
 #include "platform/world.hpp"
 #include "simulation/game_script.hpp"
 
 namespace orrery::lab {
+
+// The most frames a script may ask for: as many as an int counts.
+inline constexpr long long kMaxFrames = 2147483647;
 
 struct SessionOptions {
     std::string platform = "mobile";
@@ -19,6 +23,11 @@ struct SessionOptions {
     int screenWidth = 1280;
     int screenHeight = 720;
 };
+
+// The fields every script shares: "seed", any 32-bit integer, signed or not, and "frameTime",
+// seconds above 0. Throw a ScriptError naming the field.
+std::optional<std::uint32_t> ReadSeed(const FieldReader& f);
+float ReadFrameTime(const FieldReader& f);
 
 class Session {
   public:
