@@ -36,6 +36,8 @@ class FieldReader {
     // An array of exactly count numbers.
     std::vector<float> Numbers(const char* key, std::size_t count) const;
     std::string PathOf(const std::string& key) const;
+    // The value under key as it stands, for a shape the readers above do not cover.
+    const Json& At(const char* key) const { return object_.at(key); }
 
   private:
     const Json& Get(const char* key) const { return object_.at(key); }

@@ -48,19 +48,8 @@ std::vector<float> BoundedNumbers(const FieldReader& f, const char* key, std::si
     return numbers;
 }
 
-// The float's bits through any JSON reader: the shortest single-precision form where reading
-// it as a double and rounding gives the float back, which is nearly always; otherwise the
-// double's own shortest form, which reads back exactly. A negative zero keeps its sign only
-// with a fraction, since a reader takes "-0" for the integer 0.
 std::string ExactFloat(float value) {
-    if (value == 0 && std::signbit(value)) return "-0.0";
-    std::string text = FormatFloat(value);
-    double read = 0;
-    std::from_chars(text.data(), text.data() + text.size(), read);
-    if (static_cast<float>(read) == value) return text;
-    char longer[40];
-    auto result = std::to_chars(longer, longer + sizeof longer, static_cast<double>(value));
-    return std::string(longer, result.ptr);
+    return RoundTripText(value);
 }
 
 struct Line {

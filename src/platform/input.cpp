@@ -128,6 +128,9 @@ void Input::FeedTouch(int fingerId, TouchPhase phase, Vector2 position) {
     if (fingerId < 0 || fingerId >= kMaxFingers) return;
     auto held = std::find_if(touches.begin(), touches.end(),
                              [fingerId](const Touch& t) { return t.fingerId == fingerId; });
+    if (observer && (phase == TouchPhase::Began || held != touches.end())) {
+        observer->Touched(fingerId, phase, position);
+    }
     if (phase == TouchPhase::Began) {
         // A finger that comes down again is a new touch; the old one is forgotten.
         if (held != touches.end()) touches.erase(held);
@@ -152,6 +155,7 @@ void Input::Reset() {
 
 void Input::PressMouse(int button) {
     if (button < 0 || button >= 3) return;
+    if (observer) observer->MousePressed(button);
     auto index = static_cast<std::size_t>(button);
     held_[index] = true;
     down_[index] = true;
@@ -159,26 +163,31 @@ void Input::PressMouse(int button) {
 
 void Input::ReleaseMouse(int button) {
     if (button < 0 || button >= 3) return;
+    if (observer) observer->MouseReleased(button);
     auto index = static_cast<std::size_t>(button);
     held_[index] = false;
     up_[index] = true;
 }
 
 void Input::MoveMouse(Vector2 to) {
+    if (observer) observer->MouseMoved(to);
     mouseMotion += (to - Vector2(mousePosition)) * kMouseMotionScale;
     mousePosition = Vector3(to, 0.0f);
 }
 
 void Input::Scroll(float notches) {
+    if (observer) observer->Scrolled(notches);
     mouseScroll += notches * kWheelPerNotch;
 }
 
 void Input::PressKey(Key key) {
+    if (observer && key != Key::None && key != Key::Count) observer->KeyPressed(key);
     if (!keysHeld_.count(key)) keysDown_.insert(key);
     keysHeld_.insert(key);
 }
 
 void Input::ReleaseKey(Key key) {
+    if (observer && key != Key::None && key != Key::Count) observer->KeyReleased(key);
     keysHeld_.erase(key);
 }
 

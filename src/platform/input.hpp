@@ -85,8 +85,24 @@ enum class Key {
 Key KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
 
+// Told of every piece of input news the engine takes, in the order it comes; news the engine
+// drops (a finger that is not down, an id out of range) is not told. A recording keeps them.
+class InputObserver {
+  public:
+    virtual ~InputObserver() = default;
+    virtual void Touched(int fingerId, TouchPhase phase, Vector2 position) = 0;
+    virtual void MousePressed(int button) = 0;
+    virtual void MouseReleased(int button) = 0;
+    virtual void MouseMoved(Vector2 to) = 0;
+    virtual void Scrolled(float notches) = 0;
+    virtual void KeyPressed(Key key) = 0;
+    virtual void KeyReleased(Key key) = 0;
+};
+
 class Input {
   public:
+    static inline InputObserver* observer = nullptr;
+
     static inline constexpr float kMouseMotionScale = 0.1f;
     static inline constexpr float kWheelPerNotch = 0.1f;
 

@@ -1,5 +1,6 @@
 #include "platform/math.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -54,6 +55,18 @@ std::string ToString(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.7G", value);
     return text;
+}
+
+std::string RoundTripText(float value) {
+    if (!std::isfinite(value)) return "null";
+    if (value == 0 && std::signbit(value)) return "-0.0";
+    char text[40];
+    auto shortest = std::to_chars(text, text + sizeof text, value);
+    double read = 0;
+    std::from_chars(text, shortest.ptr, read);
+    if (static_cast<float>(read) == value) return std::string(text, shortest.ptr);
+    auto longer = std::to_chars(text, text + sizeof text, static_cast<double>(value));
+    return std::string(text, longer.ptr);
 }
 
 std::string ToString(Vector2 v) {

@@ -42,5 +42,10 @@ std::string ToString(Vector3 v);
 std::string ToString(Vector2 v);
 // The engine's general text form of a float: up to seven significant digits, "-0.02".
 std::string ToString(float value);
+// The shortest text that reads back, through a reader that parses a double and rounds it, to
+// the very same float: nearly always the shortest single-precision form, else the double's.
+// A negative zero is "-0.0", since a reader takes "-0" for the integer 0; "null" for NaN and
+// the infinities, which JSON cannot hold.
+std::string RoundTripText(float value);
 
 }  // namespace orrery

@@ -17,6 +17,7 @@ namespace orrery::lab {
 namespace {
 
 constexpr int kMaxScreenSide = 16384;
+constexpr double kMaxFrameTime = 3600;
 constexpr const char* kEventKinds[] = {"touch", "mouse", "wheel", "key", "resize", "call"};
 
 std::string Lower(std::string text) {
@@ -124,6 +125,29 @@ ScriptedEvent ReadEvent(const Json& event, const std::string& path) {
     return e;
 }
 
+// The durations of the first frames, one each, as a recording writes them.
+std::vector<float> ReadFrameTimes(const FieldReader& f) {
+    std::vector<float> times;
+    const char* key = "frameTimes";
+    if (!f.Has(key)) return times;
+    const Json& list = f.At(key);
+    std::string expected = "an array of durations above 0 and at most " +
+                           std::to_string(static_cast<int>(kMaxFrameTime)) + " seconds";
+    if (!list.is_array() || list.size() > static_cast<std::size_t>(kMaxFrames)) {
+        throw ScriptError(f.PathOf(key) + ": expected " + expected);
+    }
+    times.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Json& t = list[i];
+        double seconds = t.is_number() ? t.get<double>() : 0;
+        if (!(seconds > 0 && seconds <= kMaxFrameTime)) {
+            throw ScriptError(f.PathOf(key) + "[" + std::to_string(i) + "]: expected " + expected);
+        }
+        times.push_back(static_cast<float>(seconds));
+    }
+    return times;
+}
+
 }  // namespace
 
 PlayScript ReadPlayScript(const Json& json) {
@@ -137,6 +161,7 @@ PlayScript ReadPlayScript(const Json& json) {
         script.session.screenHeight = height;
     }
     script.session.frameTime = ReadFrameTime(f);
+    script.session.frameTimes = ReadFrameTimes(f);
     script.session.seed = ReadSeed(f);
     script.utcStart = f.Integer("utcStart", script.utcStart, 0, 253402300799LL);
     const Json& events = f.Objects("events");
@@ -155,7 +180,12 @@ PlayScript ReadPlayScript(const Json& json) {
                               std::to_string(script.frames) + ")");
         }
     }
-    if (std::optional<std::string> fault = CheckFingers(script.events)) throw ScriptError(*fault);
+    // A recording holds the news as the device gave it, several pieces for a finger in one
+    // frame among them, and the engine takes it in just that order.
+    bool recorded = f.Bool("recorded", false);
+    if (std::optional<std::string> fault = CheckFingers(script.events); fault && !recorded) {
+        throw ScriptError(*fault);
+    }
     return script;
 }
 

@@ -1,5 +1,6 @@
 #include "app/lab/session.hpp"
 
+#include "platform/input.hpp"
 #include "platform/log.hpp"
 #include "platform/random.hpp"
 #include "platform/screen.hpp"
@@ -20,11 +21,14 @@ float ReadFrameTime(const FieldReader& f) {
 }
 
 Session::Session(const SessionOptions& options) : backend_(options.frameTime) {
+    backend_.frameDurations = options.frameTimes;
     Globals::version = options.platform;
     Screen::width = options.screenWidth;
     Screen::height = options.screenHeight;
     Random::InitState(options.seed.value_or(0));
     Log::Clear();
+    // A run starts with nothing held and the pointer at the origin, as a device does.
+    Input::Reset();
     world_ = std::make_unique<World>(backend_);
     RegisterScenes(*world_);
 }

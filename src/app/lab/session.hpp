@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/lab/json_reader.hpp"
 #include "app/lab/json_writer.hpp"
@@ -19,6 +20,7 @@ inline constexpr long long kMaxFrames = 2147483647;
 struct SessionOptions {
     std::string platform = "mobile";
     float frameTime = 1.0f / 60.0f;
+    std::vector<float> frameTimes;  // the first frames' own durations
     std::optional<std::uint32_t> seed;
     int screenWidth = 1280;
     int screenHeight = 720;

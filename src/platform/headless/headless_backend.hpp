@@ -19,7 +19,14 @@ class HeadlessBackend : public Backend {
     // frame (World::drawList) and nothing else changes.
     bool buildDrawLists = false;
 
-    float NextFrameDuration() override { return frameDuration_; }
+    // Durations of the first frames, one each, as a recorded session gives them; the fixed
+    // duration serves after them.
+    std::vector<float> frameDurations;
+
+    float NextFrameDuration() override {
+        auto index = static_cast<std::size_t>(frame_);
+        return index < frameDurations.size() ? frameDurations[index] : frameDuration_;
+    }
     void PollInput() override;
     bool DrawsFrames() const override { return buildDrawLists; }
     void Render(const DrawList&) override {}
