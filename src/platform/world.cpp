@@ -60,8 +60,15 @@ SceneObject* World::CreateTemplate(std::string name, Transform* parent) {
     return object;
 }
 
-void World::Register(Component* component) {
+void World::Enlist(Component* component) {
     components_.push_back(component);
+    unsigned hooks = component->FrameHooks();
+    if (hooks & Component::kUpdate) updaters_.push_back(component);
+    if (hooks & Component::kPostRender) postRenderers_.push_back(component);
+}
+
+void World::Register(Component* component) {
+    Enlist(component);
     registries_.Add(component);
     pendingStarts_.emplace_back(component);
     if (building_) {
@@ -101,7 +108,7 @@ SceneObject* World::Instantiate(const SceneObject& original, Transform* parent) 
     SceneObject* copy = CopyTree(original, parent, made);
     // Every component of the copy exists before the first of them wakes.
     for (Component* component : made) {
-        components_.push_back(component);
+        Enlist(component);
         registries_.Add(component);
         pendingStarts_.emplace_back(component);
     }
@@ -287,8 +294,8 @@ void World::DispatchMouse() {
 }
 
 void World::UpdateComponents() {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* component = components_[i];
+    for (std::size_t i = 0; i < updaters_.size(); ++i) {
+        Component* component = updaters_[i];
         if (!component->started_ || !component->enabled || component->destroyPending_) continue;
         if (!component->gameObject().activeInHierarchy()) continue;
         component->Update();
@@ -336,7 +343,8 @@ void World::FlushDestroyed() {
         }
     }
     if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
-    std::erase_if(components_, [](Component* c) { return c->destroyPending_; });
+    for (auto* list : {&components_, &updaters_, &postRenderers_})
+        std::erase_if(*list, [](Component* c) { return c->destroyPending_; });
     registries_.RemoveIf([](const Component* c) { return c->destroyPending_; });
     for (Component* component : componentDestroyQueue_) {
         auto& owned = component->owner_->components_;
@@ -405,8 +413,8 @@ void World::Frame() {
         BuildDrawList(*this, drawList_);
         backend_->Render(drawList_);
     }
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* component = components_[i];
+    for (std::size_t i = 0; i < postRenderers_.size(); ++i) {
+        Component* component = postRenderers_[i];
         if (component->started_ && component->enabled && !component->destroyPending_) {
             component->OnPostRender();
         }

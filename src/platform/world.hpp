@@ -103,6 +103,7 @@ class World {
     };
 
     void Register(Component* component);
+    void Enlist(Component* component);
     SceneObject* CopyTree(const SceneObject& original, Transform* parent,
                           std::vector<Component*>& made);
     void MarkDestroyed(SceneObject* object);
@@ -121,6 +122,9 @@ class World {
     DrawList drawList_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
+    // The components with per-frame work, in creation order like components_.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> postRenderers_;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> pendingAwakes_;
     std::vector<SceneObject*> destroyQueue_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,37 @@ TEST_F(WorldTest, DestroyingSomeChildrenKeepsTheOthersInOrderUnderTheirParent) {
         ASSERT_EQ(child->children().size(), 1u);
         EXPECT_EQ(child->children()[0]->parent(), child);
     }
+}
+
+// A base with a frame hook of its own and a component that only inherits it.
+class Counting : public Component {
+  public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+class InheritsUpdate : public ComponentOf<InheritsUpdate, Counting> {};
+class NoFrameWork : public ComponentOf<NoFrameWork> {
+  public:
+    void Start() override {}
+};
+
+TEST_F(WorldTest, TheFrameVisitsTheHooksAComponentHasIncludingInheritedOnes) {
+    EXPECT_EQ(NoFrameWork().FrameHooks(), 0u);
+    EXPECT_EQ(Recorder().FrameHooks(), Component::kUpdate | Component::kPostRender);
+    EXPECT_EQ(InheritsUpdate().FrameHooks(), Component::kUpdate);
+    SceneObject* object = world.CreateObject("ticker");
+    auto* ticker = object->AddComponent<InheritsUpdate>();
+    object->AddComponent<NoFrameWork>();
+    Recorder* late = Make("late", "l");
+    world.RunFrames(3);
+    EXPECT_EQ(ticker->updates, 3);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "l.Update"), 3);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "l.PostRender"), 3);
+    world.Destroy(object);
+    world.Destroy(&late->gameObject());
+    world.RunFrames(2);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "l.Update"), 4)
+        << "updated in the frame it was destroyed, then gone";
 }
 
 TEST_F(WorldTest, DelayedDestroyWaitsForItsTime) {
