@@ -113,6 +113,7 @@ std::string RecordingBackend::Script(const RecordingStart& start) const {
             "],\n";
     text += "  \"seed\": " + std::to_string(start.seed) + ",\n";
     text += "  \"utcStart\": " + std::to_string(start.utcStart) + ",\n";
+    if (!start.system.empty()) text += "  \"system\": " + start.system + ",\n";
     text += "  \"frames\": " + std::to_string(durations_.size()) + ",\n";
     text += "  \"frameTimes\": [";
     for (std::size_t i = 0; i < durations_.size(); ++i)

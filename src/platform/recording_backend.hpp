@@ -19,6 +19,7 @@ struct RecordingStart {
     std::string scene;  // the first scene loaded
     std::uint32_t seed = 0;
     long long utcStart = 0;  // whole seconds since 1970
+    std::string system;      // the system the play scene started with, as JSON; empty for none
 };
 
 class RecordingBackend : public Backend, private InputObserver {

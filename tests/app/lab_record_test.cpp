@@ -9,6 +9,7 @@
 #include "app/lab/play_command.hpp"
 #include "app/lab/session.hpp"
 #include "bodies/drag_object.hpp"
+#include "frontend/system_file.hpp"
 #include "platform/headless/headless_backend.hpp"
 #include "platform/log.hpp"
 #include "platform/random.hpp"
@@ -100,7 +101,8 @@ std::string LiveState(const GameScript& game) {
     return json.str();
 }
 
-Played PlayOnADevice(const std::string& platform, std::uint32_t seed) {
+Played PlayOnADevice(const std::string& platform, std::uint32_t seed,
+                     const std::optional<SystemState>& system = std::nullopt) {
     Globals::version = platform;
     GameScript::placeTutorialDone = GameScript::camTutorialDone = GameScript::camMode = false;
     Screen::width = 1280;
@@ -114,7 +116,11 @@ Played PlayOnADevice(const std::string& platform, std::uint32_t seed) {
     RegisterScenes(world);
     std::string scene = PlatformNamed(platform).playScene;
     world.LoadSceneNow(scene);
-    world.RunPendingStarts();
+    if (system) {
+        StartSystem(world, *world.Find("Scripts")->GetComponent<GameScript>(), *system);
+    } else {
+        world.RunPendingStarts();
+    }
 
     Vector2 jupiter = OnScreen(world, "Jupiter"), star = OnScreen(world, "Star");
     Vector2 mode(1280 - 90, 720 - 30);
@@ -136,7 +142,7 @@ Played PlayOnADevice(const std::string& platform, std::uint32_t seed) {
     };
     world.RunFrames(240);
     GameScript* game = world.Find("Scripts")->GetComponent<GameScript>();
-    RecordingStart start{platform, scene, seed, 1767225600};
+    RecordingStart start{platform, scene, seed, 1767225600, system ? WriteSystem(*system) : ""};
     return {recording.Script(start), nlohmann::json::parse(LiveState(*game))};
 }
 
@@ -159,6 +165,25 @@ TEST(Recording, PlaysBackToTheSameStateBitForBit) {
         EXPECT_EQ(replay["camHolder"]["position"].dump(), played.state["holder"].dump())
             << platform;
     }
+}
+
+TEST(Recording, ASessionThatStartedFromASavedSystemPlaysBackFromIt) {
+    SystemState system = ReadSystem(R"({"deltaT": -0.03, "planets": [
+        {"title": "Sun", "isStar": true, "mass": 333000, "scale": 1},
+        {"title": "Earth", "mass": 1, "scale": 0.16, "x": 3, "vy": -0.35}],
+        "asteroids": [{"x": -4, "vy": 0.3}], "comets": [{"x": 6, "y": 2, "vx": 0.5}]})");
+    Played played = PlayOnADevice("mobile", 3, system);
+    ASSERT_GE(played.state["numPlanets"].get<int>(), 2);
+    nlohmann::json replay = testing::LabJson(testing::CaptureLab(lab::PlayScenario, played.script));
+    EXPECT_EQ(replay["game"]["deltaT"].get<float>(), -0.03f) << "the time step of the system";
+    for (const char* list : {"planets", "asteroids", "comets"})
+        EXPECT_EQ(replay[list].dump(), played.state[list].dump()) << list;
+    EXPECT_EQ(replay["game"]["deltaT"].dump(), played.state["deltaT"].dump());
+
+    nlohmann::json menu = nlohmann::json::parse(played.script);
+    menu["scene"] = "intro mobile";
+    testing::ExpectRejected(testing::CaptureLab(lab::PlayScenario, menu.dump()), "menu",
+                            "is not a play scene", "orrery-lab play: ");
 }
 
 TEST(Recording, TheDurationsReachTheGame) {

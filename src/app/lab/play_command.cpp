@@ -164,6 +164,7 @@ PlayScript ReadPlayScript(const Json& json) {
     script.session.frameTimes = ReadFrameTimes(f);
     script.session.seed = ReadSeed(f);
     script.utcStart = f.Integer("utcStart", script.utcStart, 0, 253402300799LL);
+    if (f.Has("system")) script.system = ReadSystemFields(FieldReader(f.At("system"), "system"));
     const Json& events = f.Objects("events");
     for (std::size_t i = 0; i < events.size(); ++i) {
         script.events.push_back(ReadEvent(events[i], "events[" + std::to_string(i) + "]"));
@@ -200,7 +201,13 @@ PlayRun::PlayRun(const PlayScript& script)
         throw ScriptError("scene: no scene named \"" + script.scene + "\"");
     }
     session_.LoadScene(script.scene);
-    session_.world().RunPendingStarts();
+    if (!script.system) {
+        session_.world().RunPendingStarts();
+        return;
+    }
+    GameScript* game = session_.game();
+    if (!game) throw ScriptError("system: scene \"" + script.scene + "\" is not a play scene");
+    StartSystem(session_.world(), *game, *script.system);
 }
 
 PlayRun::~PlayRun() {

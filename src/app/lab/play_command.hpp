@@ -2,11 +2,13 @@
 // `orrery-lab play`: a scene run headless with scripted input, its resulting state printed as
 // JSON.
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/lab/json_reader.hpp"
 #include "app/lab/session.hpp"
+#include "frontend/system_file.hpp"
 #include "platform/headless/scripted_input.hpp"
 
 namespace orrery::lab {
@@ -18,6 +20,8 @@ struct PlayScript {
     std::vector<ScriptedEvent> events;  // in the order they are applied
     // The UTC time, in seconds since 1970, at the run's first frame: 2026-01-01 00:00:00.
     long long utcStart = 1767225600;
+    // A system the play scene starts with, as `orrery --scenario` starts it.
+    std::optional<SystemState> system;
 };
 
 // Throws a ScriptError naming the field when the script is malformed.
