@@ -46,13 +46,17 @@ void AddMeshes(const World& world, DrawList& list) {
         int layer = renderer->gameObject().layer;
         if (renderer->mesh == Mesh::Impostor) {
             Vector3 scale = t.lossyScale();
-            float radius = 0.5f * std::max(std::abs(scale.x), std::abs(scale.y));
+            float radius = renderer->meshRadius * std::max(std::abs(scale.x), std::abs(scale.y));
             BatchFor(list.impostors, renderer->material, layer)
                 .spheres.emplace_back(t.position(), radius);
             continue;
         }
-        list.meshes.push_back(
-            {IdOf(*renderer), renderer->mesh, renderer->material, t.LocalToWorldMatrix(), layer});
+        // The renderer's meshes have radius 1.
+        Matrix4 world = t.LocalToWorldMatrix();
+        world[0] *= renderer->meshRadius;
+        world[1] *= renderer->meshRadius;
+        world[2] *= renderer->meshRadius;
+        list.meshes.push_back({IdOf(*renderer), renderer->mesh, renderer->material, world, layer});
     }
 }
 

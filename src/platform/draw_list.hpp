@@ -29,7 +29,7 @@ struct MeshDraw {
     DrawId id = 0;
     Mesh mesh = Mesh::Sphere;
     Material material;
-    Matrix4 world{1.0f};
+    Matrix4 world{1.0f};  // places a mesh of radius 1: the mesh radius is part of it
     int layer = 0;
 };
 

@@ -6,7 +6,8 @@ namespace orrery {
 
 void Log::Write(const std::string& line, const char* level) {
     lines_.push_back(line);
-    if (echo_) std::fprintf(stderr, "%s%s\n", level, line.c_str());
+    bool warning = *level != '\0';
+    if (echo_ || (echoWarnings_ && warning)) std::fprintf(stderr, "%s%s\n", level, line.c_str());
 }
 
 void Log::Info(const std::string& line) {

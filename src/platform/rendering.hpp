@@ -21,6 +21,8 @@ struct Material {
 class MeshRenderer : public ComponentOf<MeshRenderer> {
   public:
     Mesh mesh = Mesh::Sphere;
+    // Radius of the sphere, disc or ring (its outer edge) in the object's own units.
+    float meshRadius = 0.5f;
     Material material;  // every object owns its material: changing it changes this one only
 };
 
@@ -49,6 +51,8 @@ class Particles : public ComponentOf<Particles> {
     float startSpeed = 1;
     Vector3 direction{0, 1, 0};  // the local axis particles leave along; zero sends them every way
     float spread = 15;           // degrees particles stray from that axis
+    // Where particles start, from the object's position in its own (scaled, turned) units.
+    Vector3 emitterOffset{0.0f};
 };
 
 class Line : public ComponentOf<Line> {

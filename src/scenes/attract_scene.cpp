@@ -3,6 +3,7 @@
 #include "frontend/attract.hpp"
 #include "scenes/front_end_scenes.hpp"
 #include "scenes/menu_content.hpp"
+#include "scenes/templates.hpp"
 
 namespace orrery {
 
@@ -13,16 +14,17 @@ namespace {
 constexpr Vector3 kSpawnPoint{0, 0, 30};
 
 // From the smallest look to the largest, paired by index with the showcase's sizes.
-const Color kLooks[] = {
-    {0.65f, 0.6f, 0.55f, 1}, {0.85f, 0.4f, 0.25f, 1}, {0.3f, 0.5f, 0.9f, 1},
-    {0.9f, 0.8f, 0.55f, 1},  {0.6f, 0.85f, 0.9f, 1},  {0.3f, 0.45f, 0.95f, 1},
-    {0.85f, 0.7f, 0.55f, 1},
+const Material kLooks[] = {
+    {{0.65f, 0.6f, 0.55f, 1}, "cratered"}, {{0.85f, 0.4f, 0.25f, 1}, "rocky"},
+    {{0.3f, 0.5f, 0.9f, 1}, "earth"},      {{0.9f, 0.8f, 0.55f, 1}, "cloudy"},
+    {{0.6f, 0.85f, 0.9f, 1}, "icy"},       {{0.3f, 0.45f, 0.95f, 1}, "icy"},
+    {{0.85f, 0.7f, 0.55f, 1}, "banded"},
 };
 
 SceneObject* MakeShowcasePlanet(World& world) {
     SceneObject* planet = world.CreateTemplate("Planet");
     planet->transform.localPosition = kSpawnPoint;
-    planet->AddComponent<MeshRenderer>();
+    planet->AddComponent<MeshRenderer>()->meshRadius = kBodyMeshRadius;
     planet->AddComponent<Trail>();
     planet->AddComponent<Planet>();
     return planet;
@@ -35,6 +37,7 @@ SceneObject* MakePrompt(World& world) {
     auto* ring = prompt->AddComponent<MeshRenderer>();
     ring->mesh = Mesh::Ring;
     ring->material.color = {0.8f, 0.9f, 1, 0.8f};
+    ring->meshRadius = 1;
     return prompt;
 }
 
@@ -46,8 +49,8 @@ void BuildAttractScene(World& world) {
     MakeMenuText(world, "Prompt Text", Anchor::Bottom, {0, 80}, "Click anywhere to begin", 30);
     auto* attract = world.CreateObject("Attract")->AddComponent<Attract>();
     attract->planet = MakeShowcasePlanet(world);
-    for (const Color& look : kLooks)
-        attract->materials.push_back(Material{look, "planet"});
+    for (const Material& look : kLooks)
+        attract->materials.push_back(look);
     attract->touch = MakePrompt(world);
 }
 

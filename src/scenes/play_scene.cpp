@@ -23,27 +23,30 @@ constexpr float kDockItemScale = 0.55f;
 constexpr float kDockStripHeight = 96;
 constexpr Vector2 kLabelSize{360, 32};
 constexpr float kLabelFontSize = 24;
-constexpr Vector2 kButtonSize{150, 44};
+constexpr Vector2 kButtonSize{170, 44};
+// The dock's items are lit as the interface is, not by the system's stars.
+constexpr int kDockLayer = 5;
 
 struct DockBody {
     const char* title;
     float mass;  // Earth masses
     float scale;
     Color color;
+    const char* surface;  // the renderer's procedural surface
     bool isStar = false;
 };
 
 // A solar system's planets and a star; the star is about the Sun's mass.
 constexpr DockBody kDockBodies[] = {
-    {"Mercury", 0.055f, 0.10f, {0.65f, 0.6f, 0.55f, 1}},
-    {"Venus", 0.815f, 0.15f, {0.9f, 0.8f, 0.55f, 1}},
-    {"Earth", 1.0f, 0.16f, {0.3f, 0.5f, 0.9f, 1}},
-    {"Mars", 0.107f, 0.12f, {0.85f, 0.4f, 0.25f, 1}},
-    {"Jupiter", 317.8f, 0.40f, {0.85f, 0.7f, 0.55f, 1}},
-    {"Saturn", 95.2f, 0.35f, {0.9f, 0.8f, 0.6f, 1}},
-    {"Uranus", 14.5f, 0.25f, {0.6f, 0.85f, 0.9f, 1}},
-    {"Neptune", 17.1f, 0.25f, {0.3f, 0.45f, 0.95f, 1}},
-    {"Star", 333000, 0.9f, {1, 0.95f, 0.4f, 1}, true},
+    {"Mercury", 0.055f, 0.10f, {0.65f, 0.6f, 0.55f, 1}, "cratered"},
+    {"Venus", 0.815f, 0.15f, {0.9f, 0.8f, 0.55f, 1}, "cloudy"},
+    {"Earth", 1.0f, 0.16f, {0.3f, 0.5f, 0.9f, 1}, "earth"},
+    {"Mars", 0.107f, 0.12f, {0.85f, 0.4f, 0.25f, 1}, "rocky"},
+    {"Jupiter", 317.8f, 0.40f, {0.85f, 0.7f, 0.55f, 1}, "banded"},
+    {"Saturn", 95.2f, 0.35f, {0.9f, 0.8f, 0.6f, 1}, "banded"},
+    {"Uranus", 14.5f, 0.25f, {0.6f, 0.85f, 0.9f, 1}, "icy"},
+    {"Neptune", 17.1f, 0.25f, {0.3f, 0.45f, 0.95f, 1}, "icy"},
+    {"Star", 333000, 0.9f, {1, 0.95f, 0.4f, 1}, "star", true},
 };
 
 SceneObject* MakeCameraRig(World& world, SceneObject*& camera) {
@@ -59,7 +62,9 @@ SceneObject* MakeCameraRig(World& world, SceneObject*& camera) {
 
 SceneObject* MakeSun(World& world, SceneObject& system, const BodyTemplates& templates) {
     SceneObject* sun = world.CreateObject("Sun", &system.transform);
-    sun->AddComponent<MeshRenderer>()->material.color = {1, 0.85f, 0.3f, 1};
+    auto* surface = sun->AddComponent<MeshRenderer>();
+    surface->material = Material{{1, 0.85f, 0.3f, 1}, "star"};
+    surface->meshRadius = kBodyMeshRadius;
     sun->AddComponent<Trail>()->time = 3;
     auto* body = sun->AddComponent<Planet>();
     body->title = "Sun";
@@ -86,17 +91,39 @@ Text* MakeLabel(World& world, const char* name, Anchor anchor, Vector2 offset, s
 }
 
 // The button calls the controller's operation of that name, as the scene editor binds it.
+// Its image shows an icon at the left; a caption, when given, sits beside it.
 SceneObject* MakeButton(World& world, ControlTarget& target, const char* name, const char* action,
-                        Anchor anchor, Vector2 offset, Transform* parent = nullptr) {
+                        Anchor anchor, Vector2 offset, const char* icon, const char* caption,
+                        Transform* parent = nullptr) {
+    constexpr Color kColor{0.15f, 0.2f, 0.35f, 0.85f};
     SceneObject* object = world.CreateObject(name, parent);
+    auto* image = object->AddComponent<Image>();
+    image->anchor = anchor;
+    image->offset = offset;
+    image->size = kButtonSize;
+    image->color = kColor;
+    image->sprite = icon;
     BindControl(*AddButton(*object, action, anchor, offset, kButtonSize), target);
+    if (*caption) {
+        Text* label = MakeLabel(world, (std::string(name) + " Text").c_str(), anchor,
+                                offset + Vector2(18, 0), caption, &object->transform);
+        label->size = {kButtonSize.x - 36, kButtonSize.y};
+        label->fontSize = 20;
+    }
     return object;
 }
 
-SceneObject* MakeHint(World& world, const char* name, std::string text) {
+SceneObject* MakeHint(World& world, const char* name, std::string text, float height = 150) {
     SceneObject* hint = world.CreateObject(name);
-    MakeLabel(world, (std::string(name) + " Text").c_str(), Anchor::Center, {0, 120},
-              std::move(text), &hint->transform);
+    auto* panel = hint->AddComponent<Image>();
+    panel->offset = {0, height};
+    panel->size = {static_cast<float>(text.size()) * 14 + 60, 54};
+    panel->color = {0.05f, 0.08f, 0.16f, 0.7f};
+    panel->raycastTarget = false;  // a hint never stops a touch
+    Text* label = MakeLabel(world, (std::string(name) + " Text").c_str(), Anchor::Center,
+                            {0, height}, std::move(text), &hint->transform);
+    label->size = panel->size;
+    label->fontSize = 26;
     return hint;
 }
 
@@ -111,6 +138,7 @@ Ref<SoundSource> MakeSound(World& world, const char* name, const char* clip, boo
 SceneObject* MakeDockItem(World& world, Transform& dock, const char* name, const char* type) {
     SceneObject* item = world.CreateObject(name, &dock);
     item->tag = "DockPlanet";
+    item->layer = kDockLayer;
     item->transform.localScale = Vector3(kDockItemScale);
     item->AddComponent<Collider>()->radius = 0.6f;
     item->AddComponent<DragObject>()->type = type;
@@ -120,7 +148,7 @@ SceneObject* MakeDockItem(World& world, Transform& dock, const char* name, const
 void MakeDockBody(World& world, Transform& dock, const DockBody& entry,
                   const BodyTemplates& templates) {
     SceneObject* item = MakeDockItem(world, dock, entry.title, "planet");
-    item->AddComponent<MeshRenderer>()->material.color = entry.color;
+    item->AddComponent<MeshRenderer>()->material = Material{entry.color, entry.surface};
     item->AddComponent<Trail>();
     auto* body = item->AddComponent<Planet>();
     body->title = entry.title;
@@ -129,12 +157,17 @@ void MakeDockBody(World& world, Transform& dock, const DockBody& entry,
     body->dockStar = entry.isStar;
     body->mass = entry.mass;
     body->scale = entry.scale;
-    body->planetMaterial = Material{entry.color, entry.isStar ? "star" : "planet", {0, 0, 0, 1}};
+    body->planetMaterial = Material{entry.color, entry.surface, {0, 0, 0, 1}};
     body->trailColor = {entry.color.r, entry.color.g, entry.color.b};
     templates.LinkEffects(*body);
     if (entry.isStar) {
         SceneObject* halo = world.CreateObject("Halo", &item->transform);
+        halo->layer = kDockLayer;
         halo->AddComponent<PointLight>()->range = 1.6f;
+        auto* glow = halo->AddComponent<MeshRenderer>();
+        glow->mesh = Mesh::Disc;
+        glow->material = Material{{1, 0.9f, 0.5f, 0.5f}, "glow"};
+        glow->meshRadius = 1.3f;
     }
 }
 
@@ -152,14 +185,15 @@ std::vector<Ref<DockItem>> MakeDock(World& world, SceneObject& camera,
     panel->anchor = Anchor::BottomStretch;
     panel->size = {0, kDockStripHeight};
     panel->offset = {0, kDockStripHeight / 2};
-    panel->color = {0.08f, 0.1f, 0.18f, 0.8f};
+    panel->color = {0.1f, 0.14f, 0.26f, 0.35f};
     for (const DockBody& body : kDockBodies)
         MakeDockBody(world, dock->transform, body, templates);
     SceneObject* belt = MakeDockItem(world, dock->transform, "Belt", "belt");
     belt->AddComponent<MeshRenderer>()->mesh = Mesh::Ring;
+    belt->GetComponent<MeshRenderer>()->material = Material{{0.75f, 0.7f, 0.6f, 0.9f}, "rings"};
     belt->AddComponent<Line>()->color = {0.7f, 0.7f, 0.8f, 0.6f};
     SceneObject* cluster = MakeDockItem(world, dock->transform, "Cluster", "cluster");
-    cluster->AddComponent<MeshRenderer>()->material.color = {0.7f, 0.65f, 0.6f, 1};
+    cluster->AddComponent<MeshRenderer>()->material = Material{{0.7f, 0.65f, 0.6f, 1}, "rock"};
 
     std::vector<Ref<DockItem>> items;
     for (Transform* child : dock->transform.children()) {
@@ -169,9 +203,20 @@ std::vector<Ref<DockItem>> MakeDock(World& world, SceneObject& camera,
 }
 
 void MakeHud(World& world, GameScript& game) {
-    game.objCount = MakeLabel(world, "Object Count", Anchor::TopLeft, {190, -24}, "1 Objects");
-    game.fpsCount = MakeLabel(world, "FPS Count", Anchor::TopLeft, {190, -56}, "0 FPS");
-    game.deltaText = MakeLabel(world, "Delta Text", Anchor::TopLeft, {190, -88}, "Delta: -0.02");
+    SceneObject* readout = world.CreateObject("Readout Panel");
+    auto* back = readout->AddComponent<Image>();
+    back->anchor = Anchor::TopLeft;
+    back->offset = {122, -60};
+    back->size = {228, 104};
+    back->color = {0.05f, 0.08f, 0.16f, 0.55f};
+    back->raycastTarget = false;
+    game.objCount = MakeLabel(world, "Object Count", Anchor::TopLeft, {196, -28}, "1 Objects");
+    game.fpsCount = MakeLabel(world, "FPS Count", Anchor::TopLeft, {196, -60}, "0 FPS");
+    game.deltaText = MakeLabel(world, "Delta Text", Anchor::TopLeft, {196, -92}, "Delta: -0.02");
+    for (Text* label : {game.objCount.get(), game.fpsCount.get(), game.deltaText.get()}) {
+        label->align = TextAlign::Left;
+        label->fontSize = 22;
+    }
 
     SceneObject* warn = world.CreateObject("Reset Warning");
     auto* panel = warn->AddComponent<Image>();
@@ -181,21 +226,25 @@ void MakeHud(World& world, GameScript& game) {
     game.resetText = MakeLabel(world, "Reset Text", Anchor::Center, {0, 0}, "", &warn->transform);
     warn->SetActive(false);
 
-    SceneObject* modeButton =
-        MakeButton(world, game, "Mode Button", "SwapMode", Anchor::TopRight, {-90, -30});
-    game.camPlaceButtonText = MakeLabel(world, "Mode Button Text", Anchor::TopRight, {-90, -30},
-                                        "Cam Mode", &modeButton->transform);
-    MakeButton(world, game, "Delta Plus", "DeltaPlus", Anchor::TopRight, {-90, -82});
-    MakeButton(world, game, "Delta Minus", "DeltaMinus", Anchor::TopRight, {-90, -134});
-    MakeButton(world, game, "Menu Button", "ResetFamilies", Anchor::TopRight, {-90, -186});
+    SceneObject* modeButton = MakeButton(world, game, "Mode Button", "SwapMode", Anchor::TopRight,
+                                         {-100, -32}, "mode", "Cam Mode");
+    game.camPlaceButtonText =
+        modeButton->transform.Find("Mode Button Text")->gameObject().GetComponent<Text>();
+    MakeButton(world, game, "Delta Plus", "DeltaPlus", Anchor::TopRight, {-100, -84}, "faster",
+               "Faster");
+    MakeButton(world, game, "Delta Minus", "DeltaMinus", Anchor::TopRight, {-100, -136}, "slower",
+               "Slower");
+    MakeButton(world, game, "Menu Button", "ResetFamilies", Anchor::TopRight, {-100, -188}, "back",
+               "Menu");
 }
 
 void MakeHints(World& world, GameScript& game) {
     game.drag = MakeHint(world, "Drag Hint", "Drag a body from the dock into space");
     game.swipe = MakeHint(world, "Swipe Hint", "Swipe across space to launch a comet");
-    game.pinch = MakeHint(world, "Pinch Hint", "Pinch or scroll to zoom");
-    game.dragCamera = MakeHint(world, "Drag Camera Hint", "Drag to orbit the view");
-    game.pan = MakeHint(world, "Pan Hint", "Drag with two fingers or use the arrows to pan");
+    // The camera's hints stand lower, so that they never cover the placing hints.
+    game.pinch = MakeHint(world, "Pinch Hint", "In Cam Mode, pinch or scroll to zoom", -170);
+    game.dragCamera = MakeHint(world, "Drag Camera Hint", "Drag to orbit the view", -170);
+    game.pan = MakeHint(world, "Pan Hint", "Drag with two fingers or use the arrows to pan", -170);
 }
 
 // The save button beside the mode button, F5, and the line that says where the system went.
@@ -205,10 +254,8 @@ void MakeSaveControl(World& world) {
     line->size = {720, 28};
     line->fontSize = 18;
     saver->savedText = line;
-    SceneObject* button =
-        MakeButton(world, *saver, "Save Button", "SaveSystem", Anchor::TopRight, {-250, -30});
-    MakeLabel(world, "Save Button Text", Anchor::TopRight, {-250, -30}, "Save System",
-              &button->transform);
+    MakeButton(world, *saver, "Save Button", "SaveSystem", Anchor::TopRight, {-280, -32}, "save",
+               "Save");
 }
 
 // The focused body's panel in camera mode; its lines hang under it, so they show with it.
@@ -271,8 +318,8 @@ void BuildPlayScene(World& world) {
     SceneObject* viewing = world.CreateObject("Camera Mode");
     MakeLabel(world, "Camera Mode Text", Anchor::Bottom, {0, 40},
               "Orbit, pan and zoom the view; tap a body to follow it", &viewing->transform);
-    MakeButton(world, *game, "Release Focus", "ReleaseFocus", Anchor::BottomRight, {-90, 40},
-               &viewing->transform);
+    MakeButton(world, *game, "Release Focus", "ReleaseFocus", Anchor::BottomRight, {-100, 40},
+               "focus", "Release", &viewing->transform);
     game->cameraMode = viewing;
     MakeHud(world, *game);
     MakeHints(world, *game);

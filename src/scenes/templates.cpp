@@ -8,33 +8,44 @@ namespace orrery {
 
 namespace {
 
-SceneObject* MakeEffect(World& world, const char* name, Mesh mesh, Color color) {
+SceneObject* MakeEffect(World& world, const char* name, Mesh mesh, Color color,
+                        const char* texture = "", float meshRadius = 0.5f) {
     SceneObject* effect = world.CreateTemplate(name);
-    effect->AddComponent<MeshRenderer>()->material.color = color;
-    effect->GetComponent<MeshRenderer>()->mesh = mesh;
+    auto* renderer = effect->AddComponent<MeshRenderer>();
+    renderer->material.color = color;
+    renderer->material.texture = texture;
+    renderer->mesh = mesh;
+    renderer->meshRadius = meshRadius;
     return effect;
 }
 
 void MakeEffectTemplates(World& world, BodyTemplates& e) {
-    e.halo = MakeEffect(world, "Halo", Mesh::Disc, {1, 0.9f, 0.6f, 0.35f});
+    // A star's glow reaches a little over twice its radius (3 per unit of scale).
+    e.halo = MakeEffect(world, "Halo", Mesh::Disc, {1, 0.9f, 0.6f, 0.35f}, "glow", 7);
     auto* glow = e.halo->AddComponent<PointLight>();
     glow->range = 1.6f;
     glow->intensity = 1;
 
-    e.rings = MakeEffect(world, "Rings", Mesh::Ring, {0.85f, 0.78f, 0.6f, 0.8f});
+    // Rings are scaled to 0.2 under their planet: their outer edge at about 2.2 planet radii.
+    e.rings = MakeEffect(world, "Rings", Mesh::Ring, {0.85f, 0.78f, 0.6f, 0.8f}, "rings", 33);
     e.rings->transform.localRotation = Euler(70, 0, 0);
 
     e.flare = MakeEffect(world, "Flare", Mesh::None, {1, 1, 1, 1});
     auto* sparks = e.flare->AddComponent<Particles>();
     sparks->startLifetime = 0.8f;
     sparks->emissionRate = 40;
-    sparks->startSpeed = 0.6f;
+    sparks->startSpeed = 1.2f;
+    sparks->startSize = 0.45f;
+    sparks->spread = 20;
+    // The flare sits half a scale from the star's centre and carries half its scale; the
+    // sparks leave from the surface, three scales out.
+    sparks->emitterOffset = {0, 5, 0};
     e.flare->AddComponent<FlareScript>();
 
-    e.supernova = MakeEffect(world, "Supernova", Mesh::Sphere, {0.7f, 0.85f, 1, 0.5f});
+    e.supernova = MakeEffect(world, "Supernova", Mesh::Sphere, {0.7f, 0.85f, 1, 0.5f}, "shell", 3);
     e.supernova->AddComponent<Supernova>();
 
-    e.blackHole = MakeEffect(world, "Black Hole", Mesh::Disc, {0.05f, 0, 0.1f, 1});
+    e.blackHole = MakeEffect(world, "Black Hole", Mesh::Disc, {0.05f, 0, 0.1f, 1}, "black hole", 2);
     e.blackHole->transform.localScale = Vector3(0.6f);
     e.blackHole->AddComponent<BlackHole>();
 }
@@ -61,7 +72,9 @@ BodyTemplates MakeBodyTemplates(World& world) {
     MakeEffectTemplates(world, t);
 
     t.planet = world.CreateTemplate("Planet");
-    t.planet->AddComponent<MeshRenderer>()->material.color = {0.6f, 0.7f, 0.9f, 1};
+    auto* surface = t.planet->AddComponent<MeshRenderer>();
+    surface->material.color = {0.6f, 0.7f, 0.9f, 1};
+    surface->meshRadius = kBodyMeshRadius;
     t.planet->AddComponent<Trail>()->time = 3;
     t.LinkEffects(*t.planet->AddComponent<Planet>());
     AddPickSphere(*t.planet);
@@ -70,6 +83,7 @@ BodyTemplates MakeBodyTemplates(World& world) {
     t.asteroid->transform.localScale = Vector3(0.05f);
     auto* rock = t.asteroid->AddComponent<MeshRenderer>();
     rock->mesh = Mesh::Impostor;
+    rock->meshRadius = 1.2f;
     rock->material = Material{{0.6f, 0.55f, 0.5f, 1}, "rock"};
     t.asteroid->AddComponent<Asteroid>();
 
@@ -77,12 +91,15 @@ BodyTemplates MakeBodyTemplates(World& world) {
     t.comet->transform.localScale = Vector3(0.08f);
     auto* head = t.comet->AddComponent<MeshRenderer>();
     head->mesh = Mesh::Impostor;
+    head->meshRadius = 1.5f;
     head->material = Material{{0.8f, 0.95f, 1, 1}, "ice", {0.5f, 0.6f, 0.7f, 1}};
     auto* tail = t.comet->AddComponent<Particles>();
     tail->startColor = {0.6f, 0.85f, 1, 0.8f};
     tail->emissionRate = 60;
     tail->direction = {1, 0, 0};  // the comet turns its +x away from the sun's pull
     tail->spread = 6;
+    tail->startSize = 1.2f;
+    tail->startSpeed = 1.5f;
     t.comet->AddComponent<Comet>();
 
     t.explosion = world.CreateTemplate("Explosion");
@@ -92,6 +109,7 @@ BodyTemplates MakeBodyTemplates(World& world) {
     burst->emissionRate = 200;
     burst->startSpeed = 2;
     burst->direction = Vector3(0.0f);
+    burst->startSize = 0.12f;
     return t;
 }
 

@@ -6,6 +6,10 @@ namespace orrery {
 
 class Planet;
 
+// Bodies are drawn at their collision radius (3 per unit of scale), so that bodies merge when
+// they are seen to touch.
+inline constexpr float kBodyMeshRadius = 3;
+
 struct BodyTemplates {
     SceneObject* planet;
     SceneObject* asteroid;

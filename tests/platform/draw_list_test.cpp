@@ -75,8 +75,9 @@ TEST_F(DrawListTest, ItemsCarryTheirObjectsHandleAndWorldPlacement) {
     EXPECT_NEAR(centre.x, expected.x, 1e-5f);
     EXPECT_NEAR(centre.y, expected.y, 1e-5f);
     EXPECT_NEAR(list().trails[0].position.y, 2.0f, 1e-5f);
-    Vector4 edge = list().meshes[0].world * Vector4(1, 0, 0, 1);  // scale 2, turned to +y
-    EXPECT_NEAR(edge.y - centre.y, 2.0f, 1e-5f);
+    // The unit mesh edge: radius 0.5, scale 2, turned to +y.
+    Vector4 edge = list().meshes[0].world * Vector4(1, 0, 0, 1);
+    EXPECT_NEAR(edge.y - centre.y, 1.0f, 1e-5f);
 }
 
 TEST_F(DrawListTest, ImpostorsOfOneLookShareOneBatch) {
@@ -92,7 +93,7 @@ TEST_F(DrawListTest, ImpostorsOfOneLookShareOneBatch) {
     EXPECT_TRUE(list().meshes.empty());
     ASSERT_EQ(list().impostors.size(), 2u);
     EXPECT_EQ(list().impostors[0].spheres.size(), 50u);
-    EXPECT_EQ(list().impostors[0].spheres[7], Vector4(7, 0, 0, 0.05f));
+    EXPECT_EQ(list().impostors[0].spheres[7], Vector4(7, 0, 0, 0.05f));  // radius 0.5 x 0.1
     EXPECT_EQ(list().impostors[1].spheres.size(), 1u);
 
     world.Destroy(&ice->gameObject());

@@ -1,0 +1,32 @@
+#pragma once
+// One run of the game in a window: the backend, the world with every scene, and a frame at a
+// time, so that a browser's main loop can drive it as well as a plain loop.
+#include <memory>
+#include <string>
+
+#include "app/game/options.hpp"
+#include "platform/sdl/sdl_backend.hpp"
+#include "platform/world.hpp"
+
+namespace orrery::game {
+
+class GameLoop {
+  public:
+    // Opens the window and enters the platform's first scene; false with one line in `error`
+    // when there is no window to play in.
+    bool Open(const Options& options, std::string& error);
+    // Runs one frame; false once the game has ended.
+    bool Step();
+    // Ends the run: the scenes go first (the statistics session with them), then the window.
+    void Close();
+    ~GameLoop() { Close(); }
+
+    World* world() { return world_.get(); }
+    SdlBackend* backend() { return backend_.get(); }
+
+  private:
+    std::unique_ptr<SdlBackend> backend_;
+    std::unique_ptr<World> world_;
+};
+
+}  // namespace orrery::game

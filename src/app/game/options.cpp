@@ -1,0 +1,93 @@
+#include "app/game/options.hpp"
+
+#include <charconv>
+
+namespace orrery::game {
+
+const char* const kUsage =
+    "usage: orrery [--platform pc|webgl|mobile] [--window WxH] [--fullscreen]\n"
+    "              [--data-dir DIR] [--seed N] [--help]\n"
+    "  --platform P   the build to play: pc (the desktop kiosk, default), webgl (the web\n"
+    "                 build's menu and mouse controls) or mobile (the mobile build's scenes)\n"
+    "  --window WxH   window size in pixels (default 1280x720)\n"
+    "  --fullscreen   start in full screen\n"
+    "  --data-dir DIR keep settings, statistics and screenshots under DIR instead of the\n"
+    "                 player's own folders\n"
+    "  --seed N       seed of the game's random numbers (default: from the clock)\n";
+
+namespace {
+
+bool ParseInt(const std::string& text, long long low, long long high, long long& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [rest, status] = std::from_chars(begin, end, out);
+    return status == std::errc() && rest == end && out >= low && out <= high;
+}
+
+bool ParseWindow(const std::string& text, int& width, int& height) {
+    std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    long long w = 0, h = 0;
+    if (!ParseInt(text.substr(0, x), 1, 16384, w) || !ParseInt(text.substr(x + 1), 1, 16384, h))
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+}  // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = flag + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (flag == "--help" || flag == "-h") {
+            options.help = true;
+        } else if (flag == "--fullscreen") {
+            options.fullScreen = true;
+        } else if (flag == "--platform") {
+            if (!value(text)) return std::nullopt;
+            if (text != "pc" && text != "webgl" && text != "mobile") {
+                error = "unknown platform \"" + text + "\" (pc, webgl or mobile)";
+                return std::nullopt;
+            }
+            options.platform = text;
+        } else if (flag == "--window") {
+            if (!value(text)) return std::nullopt;
+            if (!ParseWindow(text, options.width, options.height)) {
+                error =
+                    "--window wants WIDTHxHEIGHT in pixels, such as 1280x720, not \"" + text + "\"";
+                return std::nullopt;
+            }
+        } else if (flag == "--data-dir") {
+            if (!value(options.dataDir)) return std::nullopt;
+            if (options.dataDir.empty()) {
+                error = "--data-dir needs a folder";
+                return std::nullopt;
+            }
+        } else if (flag == "--seed") {
+            if (!value(text)) return std::nullopt;
+            long long seed = 0;
+            if (!ParseInt(text, 0, 4294967295LL, seed)) {
+                error = "--seed wants a whole number from 0 to 4294967295, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.seed = static_cast<std::uint32_t>(seed);
+        } else {
+            error = "unknown option \"" + flag + "\"";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace orrery::game

@@ -1,0 +1,25 @@
+#pragma once
+// The game's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orrery::game {
+
+struct Options {
+    std::string platform = "pc";
+    int width = 1280;
+    int height = 720;
+    bool fullScreen = false;
+    std::string dataDir;  // empty: the player's standard folders
+    std::optional<std::uint32_t> seed;
+    bool help = false;
+};
+
+extern const char* const kUsage;
+
+// The options, or nothing with a one-line reason in `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+}  // namespace orrery::game

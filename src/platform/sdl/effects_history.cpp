@@ -1,0 +1,109 @@
+#include "platform/sdl/effects_history.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orrery {
+
+namespace {
+constexpr float kMinTrailStep = 0.02f;  // units between remembered points
+constexpr int kMaxParticlesPerEmitter = 600;
+// An emitter that leaves the list keeps its particles until they die out, as a burst would.
+constexpr float kLingerSeconds = 3;
+}  // namespace
+
+float EffectsHistory::Uniform() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return static_cast<float>(state_ >> 8) / 16777216.0f;
+}
+
+void EffectsHistory::Advance(const DrawList& list) {
+    float now = list.time;
+    float dt = std::clamp(list.deltaTime, 0.0f, 0.1f);
+    std::unordered_map<DrawId, bool> seen;
+    for (const TrailDraw& trail : list.trails) {
+        auto& points = trails_[trail.id];
+        seen[trail.id] = true;
+        if (points.empty() || Distance(points.back().position, trail.position) > kMinTrailStep) {
+            points.push_back({trail.position, now});
+        } else {
+            points.back() = {trail.position, now};  // the head follows the body
+        }
+        while (!points.empty() && now - points.front().time > trail.time)
+            points.pop_front();
+    }
+    std::erase_if(trails_, [&](const auto& entry) { return !seen.count(entry.first); });
+
+    for (const ParticlesDraw& draw : list.particles) {
+        Emitter& emitter = emitters_[draw.id];
+        emitter.lastSeen = now;
+        Emit(draw, emitter, now, dt);
+    }
+    for (auto& [id, emitter] : emitters_) {
+        for (Particle& p : emitter.particles)
+            p.position += p.velocity * dt;
+        std::erase_if(emitter.particles,
+                      [now](const Particle& p) { return now - p.born > p.life; });
+    }
+    std::erase_if(emitters_, [now](const auto& entry) {
+        return now - entry.second.lastSeen > kLingerSeconds;
+    });
+}
+
+void EffectsHistory::Emit(const ParticlesDraw& draw, Emitter& emitter, float now, float dt) {
+    const Particles& s = draw.settings;
+    if (s.startLifetime <= 0 || s.emissionRate <= 0) {
+        emitter.owed = 0;
+        return;
+    }
+    emitter.owed += s.emissionRate * dt;
+    Vector3 axis =
+        Magnitude(s.direction) > 0 ? draw.rotation * Normalized(s.direction) : Vector3(0.0f);
+    float scale = std::max(std::abs(draw.scale.x), std::abs(draw.scale.y));
+    Vector3 origin = draw.position + draw.rotation * (s.emitterOffset * draw.scale);
+    float spread = s.spread * kDeg2Rad;
+    while (emitter.owed >= 1) {
+        emitter.owed -= 1;
+        if (static_cast<int>(emitter.particles.size()) >= kMaxParticlesPerEmitter) continue;
+        Vector3 random{Uniform() * 2 - 1, Uniform() * 2 - 1, Uniform() * 2 - 1};
+        Vector3 dir;
+        if (Magnitude(axis) > 0) {
+            dir = Normalized(axis + random * std::tan(spread));
+        } else {
+            dir = Normalized(random);
+        }
+        float speed = s.startSpeed * (0.6f + 0.8f * Uniform());
+        float age = Uniform() * dt;  // spread over the frame, not bunched at its start
+        float life = s.startLifetime * (0.7f + 0.6f * Uniform());
+        float size = s.startSize * (0.7f + 0.6f * Uniform()) * scale;
+        Particle p{origin + dir * speed * age, dir * speed, now - age, life, size, s.startColor};
+        emitter.particles.push_back(p);
+    }
+}
+
+const std::deque<TrailPoint>* EffectsHistory::TrailOf(DrawId id) const {
+    auto found = trails_.find(id);
+    return found == trails_.end() ? nullptr : &found->second;
+}
+
+void EffectsHistory::Sprites(float now, std::vector<Sprite>& out) const {
+    for (const auto& [id, emitter] : emitters_) {
+        for (const Particle& p : emitter.particles) {
+            float t = std::clamp((now - p.born) / p.life, 0.0f, 1.0f);
+            Color c = p.color;
+            c.a *= (1 - t) * (1 - t);
+            out.push_back({Vector4(p.position, p.size * (1 - 0.5f * t)), c});
+        }
+    }
+}
+
+std::size_t EffectsHistory::particleCount() const {
+    std::size_t n = 0;
+    for (const auto& [id, emitter] : emitters_)
+        n += emitter.particles.size();
+    return n;
+}
+
+}  // namespace orrery

@@ -1,0 +1,806 @@
+#include "platform/sdl/renderer.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/log.hpp"
+#include "platform/sdl/shaders.hpp"
+#include "platform/sdl/surfaces.hpp"
+
+namespace orrery {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr int kMaxLights = 8;
+constexpr float kAmbient = 0.07f;
+constexpr int kSurfaceWidth = 256, kSurfaceHeight = 128;
+
+double Milliseconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
+        .count();
+}
+
+// A hash of the handle, for looks that differ per body but never change.
+float Hashed(DrawId id, std::uint32_t salt) {
+    auto h = static_cast<std::uint32_t>(id ^ (id >> 32)) * 0x9e3779b1u ^ salt;
+    h ^= h >> 15;
+    h *= 0x2c1b3c6du;
+    h ^= h >> 12;
+    return static_cast<float>(h & 0xffffu) / 65535.0f;
+}
+
+struct MeshVertex {
+    float x, y, z, nx, ny, nz, u, v;
+};
+
+float Radius(const Matrix4& world) {
+    return glm::length(Vector3(world[0]));
+}
+
+Vector3 Centre(const Matrix4& world) {
+    return Vector3(world[3]);
+}
+
+}  // namespace
+
+GLint Renderer::Program::At(const char* name) {
+    auto found = locations.find(name);
+    if (found != locations.end()) return found->second;
+    GLint location = glGetUniformLocation(id, name);
+    locations.emplace(name, location);
+    return location;
+}
+
+Renderer::Renderer(bool openGlEs) : es_(openGlEs) {}
+
+Renderer::~Renderer() {
+    for (Program* p : {&meshProgram_, &billboardProgram_, &ribbonProgram_, &uiProgram_}) {
+        if (p->id) glDeleteProgram(p->id);
+    }
+    for (MeshBuffers* m : {&sphere_, &disc_, &ring_, &quad_}) {
+        if (m->vao) glDeleteVertexArrays(1, &m->vao);
+        if (m->vbo) glDeleteBuffers(1, &m->vbo);
+        if (m->ibo) glDeleteBuffers(1, &m->ibo);
+    }
+    GLuint buffers[] = {quadCornersVbo_, instanceVbo_, colorVbo_, ribbonVbo_, uiVbo_};
+    for (GLuint b : buffers)
+        if (b) glDeleteBuffers(1, &b);
+    GLuint arrays[] = {billboardVao_, ribbonVao_, uiVao_};
+    for (GLuint a : arrays)
+        if (a) glDeleteVertexArrays(1, &a);
+    for (auto& [name, texture] : surfaces_)
+        glDeleteTextures(1, &texture.first);
+    if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+    if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
+    if (offscreenFbo_) glDeleteFramebuffers(1, &offscreenFbo_);
+    if (offscreenColor_) glDeleteRenderbuffers(1, &offscreenColor_);
+    if (offscreenDepth_) glDeleteRenderbuffers(1, &offscreenDepth_);
+}
+
+std::string Renderer::Compile(Program& program, const char* vertex, const char* fragment,
+                              bool lighting) {
+    std::string header = es_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                             : "#version 330 core\n";
+    std::string vs = header + vertex;
+    std::string fs = header + (lighting ? shaders::kLighting : "") + fragment;
+    auto stage = [](GLenum kind, const std::string& source, std::string& log) -> GLuint {
+        GLuint shader = glCreateShader(kind);
+        const char* text = source.c_str();
+        glShaderSource(shader, 1, &text, nullptr);
+        glCompileShader(shader);
+        GLint ok = 0;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char buffer[1024] = {};
+            glGetShaderInfoLog(shader, sizeof buffer, nullptr, buffer);
+            log = buffer;
+            glDeleteShader(shader);
+            return 0;
+        }
+        return shader;
+    };
+    std::string log;
+    GLuint v = stage(GL_VERTEX_SHADER, vs, log);
+    if (!v) return "vertex shader: " + log;
+    GLuint f = stage(GL_FRAGMENT_SHADER, fs, log);
+    if (!f) {
+        glDeleteShader(v);
+        return "fragment shader: " + log;
+    }
+    program.id = glCreateProgram();
+    glAttachShader(program.id, v);
+    glAttachShader(program.id, f);
+    glLinkProgram(program.id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint linked = 0;
+    glGetProgramiv(program.id, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char buffer[1024] = {};
+        glGetProgramInfoLog(program.id, sizeof buffer, nullptr, buffer);
+        return std::string("link: ") + buffer;
+    }
+    return "";
+}
+
+std::string Renderer::Init() {
+    struct Stage {
+        Program* program;
+        const char* vertex;
+        const char* fragment;
+        bool lighting;
+        const char* name;
+    };
+    const Stage stages[] = {
+        {&meshProgram_, shaders::kMeshVertex, shaders::kMeshFragment, true, "mesh"},
+        {&billboardProgram_, shaders::kBillboardVertex, shaders::kBillboardFragment, true,
+         "billboard"},
+        {&ribbonProgram_, shaders::kRibbonVertex, shaders::kRibbonFragment, false, "ribbon"},
+        {&uiProgram_, shaders::kUiVertex, shaders::kUiFragment, false, "interface"},
+    };
+    for (const Stage& s : stages) {
+        std::string failure = Compile(*s.program, s.vertex, s.fragment, s.lighting);
+        if (!failure.empty()) return std::string(s.name) + " " + failure;
+    }
+    MakeMeshes();
+    MakeTextures();
+    MakeStarfield();
+    if (GLenum error = glGetError(); error != GL_NO_ERROR) {
+        return "GL error " + std::to_string(error) + " while setting up";
+    }
+    return "";
+}
+
+namespace {
+
+void Upload(GLuint& vao, GLuint& vbo, GLuint& ibo, const std::vector<MeshVertex>& vertices,
+            const std::vector<std::uint16_t>& indices) {
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+}  // namespace
+
+void Renderer::MakeMeshes() {
+    // The sphere follows the surfaces' layout: u around the equator, v from pole to pole.
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint16_t> indices;
+    constexpr int kAround = 48, kUp = 24;
+    for (int j = 0; j <= kUp; ++j) {
+        float v = static_cast<float>(j) / kUp;
+        float lat = (v - 0.5f) * kPi;
+        for (int i = 0; i <= kAround; ++i) {
+            float u = static_cast<float>(i) / kAround;
+            float lon = u * 2 * kPi;
+            float x = std::cos(lat) * std::cos(lon), y = std::sin(lat),
+                  z = std::cos(lat) * std::sin(lon);
+            vertices.push_back({x, y, z, x, y, z, u, v});
+        }
+    }
+    for (int j = 0; j < kUp; ++j) {
+        for (int i = 0; i < kAround; ++i) {
+            auto a = static_cast<std::uint16_t>(j * (kAround + 1) + i);
+            auto b = static_cast<std::uint16_t>(a + kAround + 1);
+            indices.insert(indices.end(), {a, b, static_cast<std::uint16_t>(a + 1),
+                                           static_cast<std::uint16_t>(a + 1), b,
+                                           static_cast<std::uint16_t>(b + 1)});
+        }
+    }
+    Upload(sphere_.vao, sphere_.vbo, sphere_.ibo, vertices, indices);
+    sphere_.count = static_cast<GLsizei>(indices.size());
+
+    // Disc and ring lie in the object's xy plane, facing a camera that looks along +z.
+    auto flat = [](MeshBuffers& mesh, float inner) {
+        std::vector<MeshVertex> v;
+        std::vector<std::uint16_t> idx;
+        constexpr int kSteps = 72;
+        for (int i = 0; i <= kSteps; ++i) {
+            float a = 2 * kPi * static_cast<float>(i) / kSteps;
+            float c = std::cos(a), s = std::sin(a);
+            float u = static_cast<float>(i) / kSteps;
+            v.push_back({inner * c, inner * s, 0, 0, 0, -1, u, 0});
+            v.push_back({c, s, 0, 0, 0, -1, u, 1});
+        }
+        for (int i = 0; i < kSteps; ++i) {
+            auto a = static_cast<std::uint16_t>(2 * i);
+            idx.insert(idx.end(),
+                       {a, static_cast<std::uint16_t>(a + 1), static_cast<std::uint16_t>(a + 2),
+                        static_cast<std::uint16_t>(a + 2), static_cast<std::uint16_t>(a + 1),
+                        static_cast<std::uint16_t>(a + 3)});
+        }
+        Upload(mesh.vao, mesh.vbo, mesh.ibo, v, idx);
+        mesh.count = static_cast<GLsizei>(idx.size());
+    };
+    flat(disc_, 0.0f);
+    flat(ring_, 0.5f);
+    std::vector<MeshVertex> q = {{-1, -1, 0, 0, 0, -1, 0, 0},
+                                 {1, -1, 0, 0, 0, -1, 1, 0},
+                                 {1, 1, 0, 0, 0, -1, 1, 1},
+                                 {-1, 1, 0, 0, 0, -1, 0, 1}};
+    Upload(quad_.vao, quad_.vbo, quad_.ibo, q, {0, 1, 2, 0, 2, 3});
+    quad_.count = 6;
+
+    // Billboards: six corners, then per instance a sphere and a colour.
+    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glGenVertexArrays(1, &billboardVao_);
+    glBindVertexArray(billboardVao_);
+    glGenBuffers(1, &quadCornersVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadCornersVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &instanceVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glVertexAttribDivisor(1, 1);
+    glGenBuffers(1, &colorVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, colorVbo_);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glVertexAttribDivisor(2, 1);
+
+    glGenVertexArrays(1, &ribbonVao_);
+    glBindVertexArray(ribbonVao_);
+    glGenBuffers(1, &ribbonVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+
+    glGenVertexArrays(1, &uiVao_);
+    glBindVertexArray(uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(4 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(8 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+void Renderer::MakeTextures() {
+    auto make = [](int w, int h, GLenum format, const void* data, bool repeat) {
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        GLint internal = format == GL_RED ? GL_R8 : GL_RGBA8;
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, data);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        if (repeat) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        } else {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        }
+        return texture;
+    };
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    whiteTexture_ = make(1, 1, GL_RGBA, white, false);
+    for (const Surface& s : MakeSurfaces(kSurfaceWidth, kSurfaceHeight)) {
+        surfaces_[s.name] = {make(s.width, s.height, GL_RGBA, s.rgba.data(), true), s.tinted};
+    }
+    std::string error;
+    fontLoaded_ = font_.Load(FontCandidates(), error);
+    if (!fontLoaded_) {
+        Log::Warning("the interface shows no text: " + error);
+        std::vector<std::uint8_t> blank(16, 255);
+        atlasTexture_ = make(4, 4, GL_RED, blank.data(), false);
+        return;
+    }
+    atlasTexture_ = make(font_.atlasWidth, font_.atlasHeight, GL_RED, font_.atlas.data(), false);
+}
+
+void Renderer::MakeStarfield() {
+    // Fixed stars on a far sphere around the camera, from a generator of the renderer's own.
+    std::uint32_t state = 2463534242u;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state >> 8) / 16777216.0f;
+    };
+    constexpr int kStars = 1400;
+    for (int i = 0; i < kStars; ++i) {
+        float z = next() * 2 - 1, a = next() * 2 * kPi;
+        float r = std::sqrt(1 - z * z);
+        float bright = std::pow(next(), 3.0f);
+        float size = 0.9f + 2.2f * bright;
+        starfield_.emplace_back(r * std::cos(a), r * std::sin(a), z, size);
+        float warm = next();
+        Color c{0.75f + 0.25f * warm, 0.8f + 0.1f * warm, 1.0f - 0.25f * warm,
+                0.35f + 0.65f * bright};
+        starColors_.push_back(c);
+    }
+    // A few faint clouds of colour far behind the stars.
+    const Color nebulae[] = {{0.25f, 0.1f, 0.45f, 0.12f},
+                             {0.05f, 0.2f, 0.4f, 0.12f},
+                             {0.4f, 0.12f, 0.2f, 0.08f},
+                             {0.1f, 0.3f, 0.35f, 0.08f}};
+    for (const Color& c : nebulae) {
+        float z = next() * 1.2f - 0.2f, a = next() * 2 * kPi;
+        float r = std::sqrt(std::max(0.0f, 1 - z * z));
+        starfield_.emplace_back(r * std::cos(a), r * std::sin(a), z, -(150 + 150 * next()));
+        starColors_.push_back(c);
+    }
+}
+
+GLuint Renderer::SurfaceTexture(const std::string& name, bool& tinted) const {
+    auto found = surfaces_.find(name);
+    if (found == surfaces_.end()) found = surfaces_.find("rocky");
+    tinted = found->second.second;
+    return found->second.first;
+}
+
+void Renderer::SetCamera(Program& program, const DrawList& list) {
+    glUniformMatrix4fv(program.At("uView"), 1, GL_FALSE, &list.camera.view[0][0]);
+    glUniformMatrix4fv(program.At("uProj"), 1, GL_FALSE, &list.camera.projection[0][0]);
+}
+
+void Renderer::SetLights(Program& program, const DrawList& list, DrawId self, int layer) {
+    Vector4 positions[kMaxLights];
+    Vector4 colors[kMaxLights];
+    int count = 0;
+    for (const LightDraw& light : list.lights) {
+        if (count == kMaxLights) break;
+        if (light.id == self) continue;  // a body does not light itself from inside
+        if (light.cullingLayer >= 0 && light.cullingLayer != layer) continue;
+        positions[count] = Vector4(light.position, light.range);
+        colors[count] = Vector4(light.color.r * light.intensity, light.color.g * light.intensity,
+                                light.color.b * light.intensity, 1);
+        ++count;
+    }
+    if (count == 0) {
+        // Nothing lights this layer: a soft key light from above the viewer's left shoulder.
+        Matrix4 toWorld = glm::inverse(list.camera.view);
+        positions[0] = Vector4(Vector3(toWorld * Vector4(-40, 35, -30, 1)), 2000);
+        colors[0] = Vector4(1.05f, 1.02f, 0.98f, 1);
+        count = 1;
+    }
+    glUniform4fv(program.At("uLightPos"), kMaxLights, &positions[0].x);
+    glUniform4fv(program.At("uLightColor"), kMaxLights, &colors[0].x);
+    glUniform1i(program.At("uLightCount"), count);
+    glUniform1f(program.At("uAmbient"), kAmbient);
+}
+
+void Renderer::Draw(const DrawList& list, int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DrawScene(list, width, height);
+}
+
+bool Renderer::DrawToPixels(const DrawList& list, int width, int height, Pixels& out) {
+    if (width != offscreenWidth_ || height != offscreenHeight_ || !offscreenFbo_) {
+        if (offscreenFbo_) glDeleteFramebuffers(1, &offscreenFbo_);
+        if (offscreenColor_) glDeleteRenderbuffers(1, &offscreenColor_);
+        if (offscreenDepth_) glDeleteRenderbuffers(1, &offscreenDepth_);
+        glGenFramebuffers(1, &offscreenFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, offscreenFbo_);
+        glGenRenderbuffers(1, &offscreenColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, offscreenColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  offscreenColor_);
+        glGenRenderbuffers(1, &offscreenDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, offscreenDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  offscreenDepth_);
+        offscreenWidth_ = width;
+        offscreenHeight_ = height;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, offscreenFbo_);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return false;
+    }
+    // A capture shows the frame as it stands: the effects' history does not move on.
+    EffectsHistory kept = effects_;
+    DrawScene(list, width, height);
+    effects_ = std::move(kept);
+    out.width = width;
+    out.height = height;
+    out.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void Renderer::DrawScene(const DrawList& list, int width, int height) {
+    auto started = std::chrono::steady_clock::now();
+    times_ = {};
+    effects_.Advance(list);
+    glViewport(0, 0, width, height);
+    Color bg = list.camera.present ? list.camera.background : Color{0.01f, 0.01f, 0.03f, 1};
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    static const char* probe = std::getenv("ORRERY_PROBE");
+    auto mark = [&](const char* what) {
+        if (!probe) return;
+        static auto last = std::chrono::steady_clock::now();
+        glFinish();
+        std::fprintf(stderr, "%s %.2f\n", what, Milliseconds(last));
+        last = std::chrono::steady_clock::now();
+    };
+    if (list.camera.present) {
+        mark("start");
+        DrawStarfield(list);
+        mark("stars");
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        DrawMeshes(list, false);
+        mark("opaque");
+        DrawImpostors(list);
+        mark("impostors");
+        glDepthMask(GL_FALSE);
+        DrawMeshes(list, true);
+        mark("transparent");
+        DrawRibbons(list);
+        mark("ribbons");
+        DrawSprites(list);
+        mark("sprites");
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+    }
+    DrawInterface(list, width, height);
+    glBindVertexArray(0);
+    double total = Milliseconds(started);
+    if (finishEachFrame) {
+        auto finishing = std::chrono::steady_clock::now();
+        glFinish();
+        total += Milliseconds(finishing);
+    }
+    times_.submitMs = std::max(0.0, total - times_.prepareMs);
+}
+
+void Renderer::DrawBillboards(const std::vector<Vector4>& spheres, const std::vector<Color>& colors,
+                              int mode, float pad) {
+    if (spheres.empty()) return;
+    glUniform1i(billboardProgram_.At("uMode"), mode);
+    glUniform1f(billboardProgram_.At("uPad"), pad);
+    glBindVertexArray(billboardVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spheres.size() * sizeof(Vector4)),
+                 spheres.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, colorVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(colors.size() * sizeof(Color)),
+                 colors.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(spheres.size()));
+    ++times_.drawCalls;
+}
+
+void Renderer::DrawStarfield(const DrawList& list) {
+    auto started = std::chrono::steady_clock::now();
+    // Each star sits far along its direction from the camera, sized to stay a few pixels.
+    float pixelsPerUnit = list.camera.projection[1][1] * static_cast<float>(list.screenHeight) / 2;
+    float distance = 600;
+    sprites_.spheres.clear();
+    sprites_.colors.clear();
+    for (std::size_t i = 0; i < starfield_.size(); ++i) {
+        Vector4 s = starfield_[i];
+        float size = s.w > 0 ? s.w / pixelsPerUnit * distance : -s.w;
+        sprites_.spheres.emplace_back(list.camera.position + Vector3(s) * distance, size);
+        sprites_.colors.push_back(starColors_[i]);
+    }
+    times_.prepareMs += Milliseconds(started);
+    glUseProgram(billboardProgram_.id);
+    SetCamera(billboardProgram_, list);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glDisable(GL_DEPTH_TEST);
+    DrawBillboards(sprites_.spheres, sprites_.colors, 1, 1);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+namespace {
+
+enum class Look { Flat, Surface, Star, Rings, Shell, Glow, BlackHole };
+
+Look LookOf(const MeshDraw& mesh) {
+    const std::string& t = mesh.material.texture;
+    if (t == "glow") return Look::Glow;
+    if (t == "black hole") return Look::BlackHole;
+    if (t == "shell") return Look::Shell;
+    if (t == "rings") return Look::Rings;
+    if (t == "star") return Look::Star;
+    if (mesh.mesh == Mesh::Sphere) return Look::Surface;
+    return Look::Flat;
+}
+
+bool IsTransparent(const MeshDraw& mesh, Look look) {
+    return look == Look::Rings || look == Look::Shell || look == Look::Flat ||
+           mesh.material.color.a < 0.999f;
+}
+
+}  // namespace
+
+void Renderer::DrawMeshes(const DrawList& list, bool transparent) {
+    glUseProgram(meshProgram_.id);
+    SetCamera(meshProgram_, list);
+    glUniform3f(meshProgram_.At("uEye"), list.camera.position.x, list.camera.position.y,
+                list.camera.position.z);
+    glUniform1i(meshProgram_.At("uSurface"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    if (!transparent) {
+        for (const MeshDraw& mesh : list.meshes) {
+            Look look = LookOf(mesh);
+            if (look == Look::Glow || look == Look::BlackHole || IsTransparent(mesh, look))
+                continue;
+            DrawMesh(list, mesh);
+        }
+        return;
+    }
+    // Far to near, so that what is nearer blends over what is behind.
+    std::vector<const MeshDraw*> order;
+    for (const MeshDraw& mesh : list.meshes) {
+        Look look = LookOf(mesh);
+        if (look != Look::Glow && look != Look::BlackHole && IsTransparent(mesh, look))
+            order.push_back(&mesh);
+    }
+    auto depth = [&](const MeshDraw* m) { return (list.camera.view * m->world[3]).z; };
+    std::sort(order.begin(), order.end(),
+              [&](const MeshDraw* a, const MeshDraw* b) { return depth(a) > depth(b); });
+    for (const MeshDraw* mesh : order)
+        DrawMesh(list, *mesh);
+}
+
+void Renderer::DrawMesh(const DrawList& list, const MeshDraw& mesh) {
+    Look look = LookOf(mesh);
+    const MeshBuffers* buffers = &sphere_;
+    if (mesh.mesh == Mesh::Disc) buffers = &disc_;
+    if (mesh.mesh == Mesh::Ring) buffers = &ring_;
+    if (mesh.mesh == Mesh::Quad) buffers = &quad_;
+    Color c = mesh.material.color;
+    int mode = 0;
+    bool tinted = true;
+    GLuint texture = whiteTexture_;
+    switch (look) {
+        case Look::Surface:
+            texture = SurfaceTexture(mesh.material.texture, tinted);
+            mode = tinted ? 1 : 2;
+            if (mesh.material.texture.empty()) texture = whiteTexture_, mode = 1;
+            break;
+        case Look::Star:
+            texture = SurfaceTexture("star", tinted);
+            mode = 3;
+            break;
+        case Look::Rings:
+            mode = 4;
+            break;
+        case Look::Shell: {
+            mode = 5;
+            // The shell thins out as it passes the camera.
+            float reach = Radius(mesh.world) /
+                          std::max(1.0f, glm::length(list.camera.position - Centre(mesh.world)));
+            c.a *= std::clamp(1.2f - reach, 0.0f, 1.0f);
+            if (c.a <= 0.01f) return;
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            break;
+        }
+        default:
+            mode = 0;
+            break;
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniformMatrix4fv(meshProgram_.At("uModel"), 1, GL_FALSE, &mesh.world[0][0]);
+    glUniform4f(meshProgram_.At("uColor"), c.r, c.g, c.b, c.a);
+    const Color& e = mesh.material.emission;
+    glUniform3f(meshProgram_.At("uEmission"), e.r, e.g, e.b);
+    glUniform1i(meshProgram_.At("uMode"), mode);
+    float spin = list.time * (0.004f + 0.012f * Hashed(mesh.id, 1)) + Hashed(mesh.id, 2);
+    glUniform1f(meshProgram_.At("uSpin"), spin);
+    if (mode == 1 || mode == 2 || mode == 4) SetLights(meshProgram_, list, mesh.id, mesh.layer);
+    glBindVertexArray(buffers->vao);
+    glDrawElements(GL_TRIANGLES, buffers->count, GL_UNSIGNED_SHORT, nullptr);
+    ++times_.drawCalls;
+    if (look == Look::Shell) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (mesh.material.texture == "earth") {
+        // Clouds drift a little faster than the ground below them.
+        Matrix4 shell = mesh.world;
+        shell[0] *= 1.015f, shell[1] *= 1.015f, shell[2] *= 1.015f;
+        bool unused;
+        glBindTexture(GL_TEXTURE_2D, SurfaceTexture("clouds", unused));
+        glUniformMatrix4fv(meshProgram_.At("uModel"), 1, GL_FALSE, &shell[0][0]);
+        glUniform1i(meshProgram_.At("uMode"), 6);
+        glUniform1f(meshProgram_.At("uSpin"), spin * 1.6f + 0.3f);
+        glDepthMask(GL_FALSE);
+        glDrawElements(GL_TRIANGLES, buffers->count, GL_UNSIGNED_SHORT, nullptr);
+        glDepthMask(GL_TRUE);
+        ++times_.drawCalls;
+    }
+}
+
+void Renderer::DrawImpostors(const DrawList& list) {
+    if (list.impostors.empty()) return;
+    glUseProgram(billboardProgram_.id);
+    SetCamera(billboardProgram_, list);
+    glm::mat3 viewToWorld = glm::transpose(glm::mat3(list.camera.view));
+    glUniformMatrix3fv(billboardProgram_.At("uViewToWorld"), 1, GL_FALSE, &viewToWorld[0][0]);
+    glUniform1i(billboardProgram_.At("uSurface"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (const ImpostorBatch& batch : list.impostors) {
+        auto started = std::chrono::steady_clock::now();
+        sprites_.colors.assign(batch.spheres.size(), batch.material.color);
+        times_.prepareMs += Milliseconds(started);
+        bool tinted;
+        glBindTexture(GL_TEXTURE_2D,
+                      SurfaceTexture(batch.material.texture.empty() ? std::string("rock")
+                                                                    : batch.material.texture,
+                                     tinted));
+        SetLights(billboardProgram_, list, 0, batch.layer);
+        const Color& e = batch.material.emission;
+        glUniform3f(billboardProgram_.At("uEmission"), e.r, e.g, e.b);
+        DrawBillboards(batch.spheres, sprites_.colors, 0, 1);
+    }
+}
+
+namespace {
+
+void PushRibbonVertex(std::vector<float>& out, Vector3 p, const Color& c) {
+    out.insert(out.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a});
+}
+
+// A band of the given width along a polyline, turned to face the camera.
+void PushBand(std::vector<float>& out, const std::vector<Vector3>& points,
+              const std::vector<Color>& colors, const std::vector<float>& widths, Vector3 eye) {
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        Vector3 a = points[i], b = points[i + 1];
+        Vector3 along = b - a;
+        if (glm::dot(along, along) < 1e-12f) continue;
+        Vector3 side = glm::cross(along, eye - (a + b) * 0.5f);
+        float len = glm::length(side);
+        if (len < 1e-9f) continue;
+        side /= len;
+        Vector3 sa = side * widths[i] * 0.5f, sb = side * widths[i + 1] * 0.5f;
+        PushRibbonVertex(out, a - sa, colors[i]);
+        PushRibbonVertex(out, a + sa, colors[i]);
+        PushRibbonVertex(out, b + sb, colors[i + 1]);
+        PushRibbonVertex(out, a - sa, colors[i]);
+        PushRibbonVertex(out, b + sb, colors[i + 1]);
+        PushRibbonVertex(out, b - sb, colors[i + 1]);
+    }
+}
+
+}  // namespace
+
+void Renderer::DrawRibbons(const DrawList& list) {
+    auto started = std::chrono::steady_clock::now();
+    ribbon_.clear();
+    std::vector<Vector3> points;
+    std::vector<Color> colors;
+    std::vector<float> widths;
+    Vector3 eye = list.camera.position;
+    for (const TrailDraw& trail : list.trails) {
+        const std::deque<TrailPoint>* history = effects_.TrailOf(trail.id);
+        if (!history || history->size() < 2) continue;
+        points.clear(), colors.clear(), widths.clear();
+        float span = std::max(trail.time, 1e-3f);
+        for (const TrailPoint& p : *history) {
+            // Fades from the body back to the oldest point, in the trail's two colours.
+            float age = std::clamp((list.time - p.time) / span, 0.0f, 1.0f);
+            Color c{trail.startColor.r + (trail.endColor.r - trail.startColor.r) * age,
+                    trail.startColor.g + (trail.endColor.g - trail.startColor.g) * age,
+                    trail.startColor.b + (trail.endColor.b - trail.startColor.b) * age,
+                    trail.startColor.a * (1 - age) * (1 - age) * 0.8f};
+            points.push_back(p.position);
+            colors.push_back(c);
+            widths.push_back(trail.width * (1 - 0.7f * age));
+        }
+        PushBand(ribbon_, points, colors, widths, eye);
+    }
+    for (const LineDraw& line : list.lines) {
+        colors.assign(line.points.size(), line.color);
+        widths.assign(line.points.size(), line.width);
+        PushBand(ribbon_, line.points, colors, widths, eye);
+    }
+    times_.prepareMs += Milliseconds(started);
+    if (ribbon_.empty()) return;
+    glUseProgram(ribbonProgram_.id);
+    SetCamera(ribbonProgram_, list);
+    glBindVertexArray(ribbonVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ribbon_.size() * sizeof(float)),
+                 ribbon_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ribbon_.size() / 7));
+    ++times_.drawCalls;
+}
+
+void Renderer::DrawSprites(const DrawList& list) {
+    auto started = std::chrono::steady_clock::now();
+    sprites_.spheres.clear();
+    sprites_.colors.clear();
+    particleSprites_.clear();
+    effects_.Sprites(list.time, particleSprites_);
+    for (const Sprite& s : particleSprites_) {
+        sprites_.spheres.push_back(s.centreAndSize);
+        sprites_.colors.push_back(s.color);
+    }
+    std::vector<Vector4> holes;
+    std::vector<Color> holeColors;
+    for (const MeshDraw& mesh : list.meshes) {
+        Look look = LookOf(mesh);
+        if (look == Look::Glow) {
+            // A glow breathes a little, each at its own pace.
+            float pulse = 1 + 0.04f * std::sin(list.time * 2.1f + 6.28f * Hashed(mesh.id, 3));
+            sprites_.spheres.emplace_back(Centre(mesh.world), Radius(mesh.world) * pulse);
+            sprites_.colors.push_back(mesh.material.color);
+        } else if (look == Look::BlackHole) {
+            holes.emplace_back(Centre(mesh.world), Radius(mesh.world));
+            holeColors.push_back(mesh.material.color);
+        }
+    }
+    times_.prepareMs += Milliseconds(started);
+    glUseProgram(billboardProgram_.id);
+    SetCamera(billboardProgram_, list);
+    glDisable(GL_DEPTH_TEST);
+    DrawBillboards(holes, holeColors, 2, 1);
+    glEnable(GL_DEPTH_TEST);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    DrawBillboards(sprites_.spheres, sprites_.colors, 1, 1);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Renderer::DrawInterface(const DrawList& list, int width, int height) {
+    auto started = std::chrono::steady_clock::now();
+    painter_.Clear();
+    for (const UIDraw& item : list.interface) {
+        if (item.kind == UIKind::Text && !fontLoaded_) continue;
+        painter_.Paint(item, item.rect.Contains(pointer));
+    }
+    times_.prepareMs += Milliseconds(started);
+    const std::vector<UiVertex>& vertices = painter_.vertices();
+    if (vertices.empty()) return;
+    glUseProgram(uiProgram_.id);
+    glUniform2f(uiProgram_.At("uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(uiProgram_.At("uAtlas"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    ++times_.drawCalls;
+}
+
+}  // namespace orrery

@@ -1,0 +1,103 @@
+#pragma once
+// Draws one frame's draw list with OpenGL ES 3.0 (desktop GL 3.3 core, WebGL 2): lit and
+// textured spheres, glowing stars, rings, trails, particles, impostor batches, lines, the
+// starfield behind everything and the interface in front. Needs a current context.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/backend.hpp"
+#include "platform/draw_list.hpp"
+#include "platform/sdl/effects_history.hpp"
+#include "platform/sdl/font.hpp"
+#include "platform/sdl/gl.hpp"
+#include "platform/sdl/ui_painter.hpp"
+
+namespace orrery {
+
+// Where a frame's time went, in milliseconds: building vertex data on the CPU, and issuing
+// the GL calls until the driver has finished them (measured only when asked to wait).
+struct RenderTimes {
+    double prepareMs = 0;
+    double submitMs = 0;
+    int drawCalls = 0;
+};
+
+class Renderer {
+  public:
+    explicit Renderer(bool openGlEs);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+
+    // Compiles the shaders, makes the meshes, surfaces and font atlas; the reason on failure.
+    std::string Init();
+    void Draw(const DrawList& list, int width, int height);
+    // The same into an offscreen target of that size, read back (rows bottom first).
+    bool DrawToPixels(const DrawList& list, int width, int height, Pixels& out);
+
+    // Where the pointer is, for lighting the control under it; off screen when unknown.
+    Vector2 pointer{-1.0f, -1.0f};
+    // Waits for the driver at the end of each frame so that submitMs holds its whole cost.
+    bool finishEachFrame = false;
+    const RenderTimes& lastTimes() const { return times_; }
+    const EffectsHistory& effects() const { return effects_; }
+    bool fontLoaded() const { return fontLoaded_; }
+
+  private:
+    struct MeshBuffers {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
+    };
+    struct Program {
+        GLuint id = 0;
+        std::unordered_map<std::string, GLint> locations;
+        GLint At(const char* name);
+    };
+    struct SpriteBatch {
+        std::vector<Vector4> spheres;
+        std::vector<Color> colors;
+    };
+
+    std::string Compile(Program& program, const char* vertex, const char* fragment, bool lighting);
+    void MakeMeshes();
+    void MakeTextures();
+    void MakeStarfield();
+    GLuint SurfaceTexture(const std::string& name, bool& tinted) const;
+
+    void DrawScene(const DrawList& list, int width, int height);
+    void SetCamera(Program& program, const DrawList& list);
+    void SetLights(Program& program, const DrawList& list, DrawId self, int layer);
+    void DrawStarfield(const DrawList& list);
+    void DrawMeshes(const DrawList& list, bool transparent);
+    void DrawMesh(const DrawList& list, const MeshDraw& mesh);
+    void DrawImpostors(const DrawList& list);
+    void DrawRibbons(const DrawList& list);
+    void DrawSprites(const DrawList& list);
+    void DrawInterface(const DrawList& list, int width, int height);
+    void DrawBillboards(const std::vector<Vector4>& spheres, const std::vector<Color>& colors,
+                        int mode, float pad);
+
+    bool es_;
+    Program meshProgram_, billboardProgram_, ribbonProgram_, uiProgram_;
+    MeshBuffers sphere_, disc_, ring_, quad_;
+    GLuint quadCornersVbo_ = 0, instanceVbo_ = 0, colorVbo_ = 0, billboardVao_ = 0;
+    GLuint ribbonVao_ = 0, ribbonVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
+    GLuint whiteTexture_ = 0, atlasTexture_ = 0;
+    std::unordered_map<std::string, std::pair<GLuint, bool>> surfaces_;
+    Font font_;
+    bool fontLoaded_ = false;
+    UiPainter painter_{font_};
+    EffectsHistory effects_;
+    std::vector<Vector4> starfield_;
+    std::vector<Color> starColors_;
+    std::vector<float> ribbon_;  // x, y, z, r, g, b, a per vertex
+    SpriteBatch sprites_;
+    std::vector<Sprite> particleSprites_;
+    RenderTimes times_;
+    GLuint offscreenFbo_ = 0, offscreenColor_ = 0, offscreenDepth_ = 0;
+    int offscreenWidth_ = 0, offscreenHeight_ = 0;
+};
+
+}  // namespace orrery

@@ -1,0 +1,220 @@
+#pragma once
+// The renderer's shaders, GLSL ES 3.00 bodies; the renderer puts the version line in front
+// ("#version 300 es" or, on desktop OpenGL 3.3, "#version 330 core").
+
+namespace orrery::shaders {
+
+// Lights: xyz position and range, rgb colour times intensity.
+inline constexpr const char* kLighting = R"(
+uniform vec4 uLightPos[8];
+uniform vec4 uLightColor[8];
+uniform int uLightCount;
+uniform float uAmbient;
+vec3 Lighting(vec3 p, vec3 n) {
+    vec3 sum = vec3(uAmbient);
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 d = uLightPos[i].xyz - p;
+        float dist = length(d);
+        float range = uLightPos[i].w;
+        if (dist >= range || dist <= 0.0) continue;
+        float x = dist / range;
+        float fall = (1.0 - x * x) / (1.0 + 25.0 * x * x);
+        sum += uLightColor[i].rgb * max(dot(n, d / dist), 0.0) * fall;
+    }
+    return sum;
+}
+)";
+
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uView;
+uniform mat4 uProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vLocal;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = normalize(mat3(uModel) * aNormal);
+    vLocal = aPos;
+    vUv = aUv;
+    gl_Position = uProj * uView * world;
+}
+)";
+
+// Modes: 0 flat colour, 1 lit surface painted by the colour, 2 lit surface in its own
+// colours, 3 a star's glowing surface, 4 planetary rings, 5 an expanding shell, 6 a cloud layer.
+inline constexpr const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vLocal;
+in vec2 vUv;
+uniform sampler2D uSurface;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uEye;
+uniform int uMode;
+uniform float uSpin;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 toEye = normalize(uEye - vWorld);
+    vec2 uv = vec2(vUv.x + uSpin, vUv.y);
+    if (uMode == 0) {
+        fragColor = uColor;
+    } else if (uMode == 1 || uMode == 2) {
+        vec3 albedo = texture(uSurface, uv).rgb;
+        if (uMode == 1) albedo *= uColor.rgb * 1.35;
+        vec3 lit = albedo * Lighting(vWorld, n) + uEmission;
+        // A thin rim of atmosphere on the lit side.
+        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+        lit += uColor.rgb * rim * 0.25 * clamp(length(Lighting(vWorld, n)) - uAmbient, 0.0, 1.0);
+        fragColor = vec4(lit, uColor.a);
+    } else if (uMode == 3) {
+        float cells = texture(uSurface, uv).r;
+        float facing = max(dot(n, toEye), 0.0);
+        float limb = 0.55 + 0.45 * pow(facing, 0.6);
+        vec3 c = uColor.rgb * (0.75 + 0.5 * cells) * limb;
+        c += vec3(1.0, 0.97, 0.9) * pow(facing, 3.0) * 0.35 * length(uColor.rgb);
+        fragColor = vec4(c, 1.0);
+    } else if (uMode == 4) {
+        float r = length(vLocal.xy);
+        float bands = 0.55 + 0.25 * sin(r * 90.0) + 0.2 * sin(r * 37.0 + 1.3);
+        float alpha = smoothstep(0.5, 0.56, r) * (1.0 - smoothstep(0.94, 1.0, r));
+        alpha *= step(0.73, r) * 0.25 + 0.75;  // a darker gap
+        vec3 lit = uColor.rgb * bands * (0.35 + 0.9 * Lighting(vWorld, vec3(0.0, 0.0, -1.0)));
+        fragColor = vec4(lit, uColor.a * alpha);
+    } else if (uMode == 5) {
+        float facing = abs(dot(n, toEye));
+        float rim = pow(1.0 - facing, 2.5);
+        fragColor = vec4(uColor.rgb * (0.25 + 1.6 * rim), uColor.a * (0.15 + rim));
+    } else {
+        vec4 cloud = texture(uSurface, uv);
+        vec3 lit = cloud.rgb * Lighting(vWorld, n);
+        fragColor = vec4(lit, cloud.a);
+    }
+}
+)";
+
+// Camera-facing quads, one instance each: xyz centre and radius, and a colour.
+inline constexpr const char* kBillboardVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aSphere;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uView;
+uniform mat4 uProj;
+uniform float uPad;
+out vec2 vCorner;
+out vec4 vColor;
+out vec3 vCentre;
+out float vRadius;
+void main() {
+    vec4 centre = uView * vec4(aSphere.xyz, 1.0);
+    vec2 corner = aCorner * uPad;
+    vCorner = corner;
+    vColor = aColor;
+    vCentre = aSphere.xyz;
+    vRadius = aSphere.w;
+    gl_Position = uProj * (centre + vec4(corner * aSphere.w, 0.0, 0.0));
+}
+)";
+
+// Modes: 0 a lit sphere (asteroids, comets), 1 a soft glow (particles, halos, stars), 2 a
+// black hole with its bright ring.
+inline constexpr const char* kBillboardFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+in vec3 vCentre;
+in float vRadius;
+uniform int uMode;
+uniform mat3 uViewToWorld;
+uniform vec3 uEmission;
+uniform sampler2D uSurface;
+out vec4 fragColor;
+void main() {
+    float r2 = dot(vCorner, vCorner);
+    if (uMode == 0) {
+        if (r2 > 1.0) discard;
+        vec3 viewNormal = vec3(vCorner, -sqrt(1.0 - r2));
+        vec3 n = normalize(uViewToWorld * viewNormal);
+        vec3 p = vCentre + n * vRadius;
+        float seed = fract(sin(dot(vCentre.xy, vec2(12.9898, 78.233))) * 43758.5453);
+        vec2 uv = vec2(atan(n.z, n.x) / 6.2831853 + seed, n.y * 0.5 + 0.5);
+        vec3 albedo = vColor.rgb * (0.6 + 0.8 * texture(uSurface, uv).r);
+        fragColor = vec4(albedo * Lighting(p, n) + uEmission, 1.0);
+    } else if (uMode == 1) {
+        float r = sqrt(r2);
+        if (r > 1.0) discard;
+        float core = exp(-r2 * 9.0);
+        float glow = pow(1.0 - r, 1.7);
+        fragColor = vec4(vColor.rgb * (glow + core), vColor.a * (glow + 0.8 * core));
+    } else {
+        float r = sqrt(r2);
+        if (r > 1.0) discard;
+        float hole = 1.0 - smoothstep(0.34, 0.4, r);
+        float ring = exp(-pow((r - 0.47) / 0.06, 2.0));
+        float haze = pow(max(1.0 - r, 0.0), 1.5) * 0.5;
+        vec3 hot = vec3(1.0, 0.62, 0.25) * ring * 1.6 + vec3(0.55, 0.3, 0.9) * haze;
+        float alpha = max(hole, clamp(ring + haze, 0.0, 1.0));
+        fragColor = vec4(hot * (1.0 - hole), alpha);
+    }
+}
+)";
+
+inline constexpr const char* kRibbonVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uView;
+uniform mat4 uProj;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uProj * uView * vec4(aPos, 1.0);
+}
+)";
+
+inline constexpr const char* kRibbonFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+inline constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aText;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out float vText;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vText = aText;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vText;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    if (vText > 0.5) {
+        float d = texture(uAtlas, vUv).r;
+        float w = max(fwidth(d) * 0.75, 0.02);
+        fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, d));
+    } else {
+        fragColor = vColor;
+    }
+}
+)";
+
+}  // namespace orrery::shaders
