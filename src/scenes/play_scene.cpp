@@ -255,7 +255,7 @@ void MakeSaveControl(World& world) {
     line->fontSize = 18;
     saver->savedText = line;
     MakeButton(world, *saver, "Save Button", "SaveSystem", Anchor::TopRight, {-280, -32}, "save",
-               "Save");
+               "Save System");
 }
 
 // The focused body's panel in camera mode; its lines hang under it, so they show with it.

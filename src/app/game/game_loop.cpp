@@ -2,12 +2,12 @@
 
 #include <chrono>
 
-#include "frontend/scene_flow.hpp"
 #include "platform/application.hpp"
 #include "platform/log.hpp"
 #include "platform/random.hpp"
 #include "scenes/scenes.hpp"
 #include "simulation/globals.hpp"
+#include "simulation/platform_rules.hpp"
 
 namespace orrery::game {
 
@@ -28,13 +28,13 @@ bool GameLoop::Open(const Options& options, std::string& error) {
     window.height = options.height;
     window.fullScreen = options.fullScreen;
     // The web build reads the mouse itself; the others read touches, which a mouse then makes.
-    window.mouseAsTouch = options.platform != "webgl";
+    window.mouseAsTouch = PlatformNamed(options.platform).readsTouches();
     backend_ = SdlBackend::Open(window, error);
     if (!backend_) return false;
 
     world_ = std::make_unique<World>(*backend_);
     RegisterScenes(*world_);
-    world_->LoadSceneNow(FirstSceneFor(options.platform));
+    world_->LoadSceneNow(PlatformNamed(options.platform).firstScene());
     return true;
 }
 

@@ -61,7 +61,7 @@ Renderer::~Renderer() {
     for (Program* p : {&meshProgram_, &billboardProgram_, &ribbonProgram_, &uiProgram_}) {
         if (p->id) glDeleteProgram(p->id);
     }
-    for (MeshBuffers* m : {&sphere_, &disc_, &ring_, &quad_}) {
+    for (MeshBuffers* m : {&sphere_, &sphereLow_, &disc_, &ring_, &quad_}) {
         if (m->vao) glDeleteVertexArrays(1, &m->vao);
         if (m->vbo) glDeleteBuffers(1, &m->vbo);
         if (m->ibo) glDeleteBuffers(1, &m->ibo);
@@ -184,11 +184,11 @@ void Upload(GLuint& vao, GLuint& vbo, GLuint& ibo, const std::vector<MeshVertex>
 
 }  // namespace
 
-void Renderer::MakeMeshes() {
-    // The sphere follows the surfaces' layout: u around the equator, v from pole to pole.
+// The sphere follows the surfaces' layout: u around the equator, v from pole to pole.
+void Renderer::MakeSphere(MeshBuffers& mesh, int around, int up) {
+    const int kAround = around, kUp = up;
     std::vector<MeshVertex> vertices;
     std::vector<std::uint16_t> indices;
-    constexpr int kAround = 48, kUp = 24;
     for (int j = 0; j <= kUp; ++j) {
         float v = static_cast<float>(j) / kUp;
         float lat = (v - 0.5f) * kPi;
@@ -209,8 +209,13 @@ void Renderer::MakeMeshes() {
                                            static_cast<std::uint16_t>(b + 1)});
         }
     }
-    Upload(sphere_.vao, sphere_.vbo, sphere_.ibo, vertices, indices);
-    sphere_.count = static_cast<GLsizei>(indices.size());
+    Upload(mesh.vao, mesh.vbo, mesh.ibo, vertices, indices);
+    mesh.count = static_cast<GLsizei>(indices.size());
+}
+
+void Renderer::MakeMeshes() {
+    MakeSphere(sphere_, 48, 24);
+    MakeSphere(sphereLow_, 16, 8);
 
     // Disc and ring lie in the object's xy plane, facing a camera that looks along +z.
     auto flat = [](MeshBuffers& mesh, float inner) {
@@ -373,14 +378,17 @@ void Renderer::SetCamera(Program& program, const DrawList& list) {
     glUniformMatrix4fv(program.At("uProj"), 1, GL_FALSE, &list.camera.projection[0][0]);
 }
 
-void Renderer::SetLights(Program& program, const DrawList& list, DrawId self, int layer) {
+void Renderer::SetLights(Program& program, const DrawList& list, DrawId self, int layer,
+                         const Vector4* reach, int most) {
     Vector4 positions[kMaxLights];
     Vector4 colors[kMaxLights];
     int count = 0;
+    most = std::min(most, kMaxLights);
     for (const LightDraw& light : list.lights) {
-        if (count == kMaxLights) break;
+        if (count == most) break;
         if (light.id == self) continue;  // a body does not light itself from inside
         if (light.cullingLayer >= 0 && light.cullingLayer != layer) continue;
+        if (reach && Distance(Vector3(*reach), light.position) > light.range + reach->w) continue;
         positions[count] = Vector4(light.position, light.range);
         colors[count] = Vector4(light.color.r * light.intensity, light.color.g * light.intensity,
                                 light.color.b * light.intensity, 1);
@@ -455,31 +463,16 @@ void Renderer::DrawScene(const DrawList& list, int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    static const char* probe = std::getenv("ORRERY_PROBE");
-    auto mark = [&](const char* what) {
-        if (!probe) return;
-        static auto last = std::chrono::steady_clock::now();
-        glFinish();
-        std::fprintf(stderr, "%s %.2f\n", what, Milliseconds(last));
-        last = std::chrono::steady_clock::now();
-    };
     if (list.camera.present) {
-        mark("start");
         DrawStarfield(list);
-        mark("stars");
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         DrawMeshes(list, false);
-        mark("opaque");
         DrawImpostors(list);
-        mark("impostors");
         glDepthMask(GL_FALSE);
         DrawMeshes(list, true);
-        mark("transparent");
         DrawRibbons(list);
-        mark("ribbons");
         DrawSprites(list);
-        mark("sprites");
         glDepthMask(GL_TRUE);
         glDisable(GL_DEPTH_TEST);
     }
@@ -586,7 +579,11 @@ void Renderer::DrawMeshes(const DrawList& list, bool transparent) {
 
 void Renderer::DrawMesh(const DrawList& list, const MeshDraw& mesh) {
     Look look = LookOf(mesh);
-    const MeshBuffers* buffers = &sphere_;
+    // A body a few pixels across needs few triangles.
+    Vector4 viewCentre = list.camera.view * mesh.world[3];
+    float pixels = Radius(mesh.world) * list.camera.projection[1][1] *
+                   static_cast<float>(list.screenHeight) / 2 / std::max(viewCentre.z, 0.01f);
+    const MeshBuffers* buffers = pixels < 24 ? &sphereLow_ : &sphere_;
     if (mesh.mesh == Mesh::Disc) buffers = &disc_;
     if (mesh.mesh == Mesh::Ring) buffers = &ring_;
     if (mesh.mesh == Mesh::Quad) buffers = &quad_;
@@ -629,7 +626,10 @@ void Renderer::DrawMesh(const DrawList& list, const MeshDraw& mesh) {
     glUniform1i(meshProgram_.At("uMode"), mode);
     float spin = list.time * (0.004f + 0.012f * Hashed(mesh.id, 1)) + Hashed(mesh.id, 2);
     glUniform1f(meshProgram_.At("uSpin"), spin);
-    if (mode == 1 || mode == 2 || mode == 4) SetLights(meshProgram_, list, mesh.id, mesh.layer);
+    if (mode == 1 || mode == 2 || mode == 4 || mode == 6) {
+        Vector4 reach(Centre(mesh.world), Radius(mesh.world));
+        SetLights(meshProgram_, list, mesh.id, mesh.layer, &reach, kMaxLights);
+    }
     glBindVertexArray(buffers->vao);
     glDrawElements(GL_TRIANGLES, buffers->count, GL_UNSIGNED_SHORT, nullptr);
     ++times_.drawCalls;
@@ -667,7 +667,8 @@ void Renderer::DrawImpostors(const DrawList& list) {
                       SurfaceTexture(batch.material.texture.empty() ? std::string("rock")
                                                                     : batch.material.texture,
                                      tinted));
-        SetLights(billboardProgram_, list, 0, batch.layer);
+        // Small bodies take the four strongest lights at most; their pixels are many.
+        SetLights(billboardProgram_, list, 0, batch.layer, nullptr, 4);
         const Color& e = batch.material.emission;
         glUniform3f(billboardProgram_.At("uEmission"), e.r, e.g, e.b);
         DrawBillboards(batch.spheres, sprites_.colors, 0, 1);
@@ -763,7 +764,9 @@ void Renderer::DrawSprites(const DrawList& list) {
             // A glow breathes a little, each at its own pace.
             float pulse = 1 + 0.04f * std::sin(list.time * 2.1f + 6.28f * Hashed(mesh.id, 3));
             sprites_.spheres.emplace_back(Centre(mesh.world), Radius(mesh.world) * pulse);
-            sprites_.colors.push_back(mesh.material.color);
+            Color c = mesh.material.color;
+            c.a = std::min(1.0f, c.a * 2.2f);
+            sprites_.colors.push_back(c);
         } else if (look == Look::BlackHole) {
             holes.emplace_back(Centre(mesh.world), Radius(mesh.world));
             holeColors.push_back(mesh.material.color);

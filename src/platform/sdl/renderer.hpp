@@ -62,13 +62,16 @@ class Renderer {
 
     std::string Compile(Program& program, const char* vertex, const char* fragment, bool lighting);
     void MakeMeshes();
+    void MakeSphere(MeshBuffers& mesh, int around, int up);
     void MakeTextures();
     void MakeStarfield();
     GLuint SurfaceTexture(const std::string& name, bool& tinted) const;
 
     void DrawScene(const DrawList& list, int width, int height);
     void SetCamera(Program& program, const DrawList& list);
-    void SetLights(Program& program, const DrawList& list, DrawId self, int layer);
+    // The lights that reach `reach` (centre and radius; any place when none), at most `most`.
+    void SetLights(Program& program, const DrawList& list, DrawId self, int layer,
+                   const Vector4* reach, int most);
     void DrawStarfield(const DrawList& list);
     void DrawMeshes(const DrawList& list, bool transparent);
     void DrawMesh(const DrawList& list, const MeshDraw& mesh);
@@ -81,7 +84,7 @@ class Renderer {
 
     bool es_;
     Program meshProgram_, billboardProgram_, ribbonProgram_, uiProgram_;
-    MeshBuffers sphere_, disc_, ring_, quad_;
+    MeshBuffers sphere_, sphereLow_, disc_, ring_, quad_;
     GLuint quadCornersVbo_ = 0, instanceVbo_ = 0, colorVbo_ = 0, billboardVao_ = 0;
     GLuint ribbonVao_ = 0, ribbonVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
     GLuint whiteTexture_ = 0, atlasTexture_ = 0;

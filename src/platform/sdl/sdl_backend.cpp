@@ -5,10 +5,13 @@
 #include <algorithm>
 
 #include "platform/application.hpp"
+#include "platform/audio.hpp"
 #include "platform/input.hpp"
 #include "platform/log.hpp"
 #include "platform/screen.hpp"
+#include "platform/sdl/audio_device.hpp"
 #include "platform/sdl/gl.hpp"
+#include "platform/sdl/png_file.hpp"
 #include "platform/sdl/renderer.hpp"
 
 namespace orrery {
@@ -98,6 +101,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& options, std::
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
     backend->options_ = options;
     if (!backend->CreateContext(error)) return nullptr;
+    if (options.sound) {
+#ifdef __EMSCRIPTEN__
+        // A browser lets sound start only after the player's first click or key.
+        backend->audio_ = std::make_unique<AudioDevice>(true);
+#else
+        backend->audio_ = std::make_unique<AudioDevice>(false);
+#endif
+    }
     backend->lastTick_ = SDL_GetPerformanceCounter();
     Input::touchSupported = SDL_GetNumTouchDevices() > 0;
     backend->UpdateScreenSize();
@@ -158,6 +169,7 @@ bool SdlBackend::CreateContext(std::string& error) {
 }
 
 SdlBackend::~SdlBackend() {
+    audio_.reset();
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -184,8 +196,14 @@ void SdlBackend::PollInput() {
     for (const SDL_Event& event : waiting)
         Handle(event);
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
+        if (audio_ && (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN ||
+                       event.type == SDL_FINGERDOWN)) {
+            audio_->NoteGesture();
+        }
         Handle(event);
+    }
+    if (audio_) audio_->SetMuted(!AudioListener::enabled);
 }
 
 Vector2 SdlBackend::ToScreen(int windowX, int windowY) const {
@@ -360,13 +378,24 @@ bool SdlBackend::RenderToPixels(int width, int height, Pixels& out) {
     return renderer_->DrawToPixels(*lastList_, width, height, out);
 }
 
-bool SdlBackend::SaveScreenshot(const std::string&) {
-    return false;
+bool SdlBackend::SaveScreenshot(const std::string& path, int width, int height,
+                                std::string& error) {
+    Pixels pixels;
+    if (!RenderToPixels(width, height, pixels)) {
+        error = "the frame could not be drawn at " + std::to_string(width) + "x" +
+                std::to_string(height);
+        return false;
+    }
+    return WritePng(path, pixels, error);
 }
 
-void SdlBackend::PlaySound(const SoundSource&) {}
+void SdlBackend::PlaySound(const SoundSource& sound) {
+    if (audio_) audio_->Play(sound);
+}
 
-void SdlBackend::StopSound(const SoundSource&) {}
+void SdlBackend::StopSound(const SoundSource& sound) {
+    if (audio_) audio_->Stop(sound);
+}
 
 void SdlBackend::RequestFullScreen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {

@@ -17,6 +17,7 @@ union SDL_Event;
 
 namespace orrery {
 
+class AudioDevice;
 class Renderer;
 
 struct WindowOptions {
@@ -31,6 +32,8 @@ struct WindowOptions {
     bool mouseAsTouch = true;
     // A window that is never shown, for tests and benchmarks that only read pixels.
     bool hidden = false;
+    // Open the sound device (a silent game says so once in the log when there is none).
+    bool sound = true;
     // SDL falls back to drivers that show nothing (offscreen, dummy) when there is no display;
     // a game must not run unseen, so that counts as no display unless allowed here or asked
     // for by name in SDL_VIDEODRIVER.
@@ -51,7 +54,8 @@ class SdlBackend : public Backend {
     void RequestFullScreen(bool on) override;
     void RequestQuit() override { closing_ = true; }
     bool RenderToPixels(int width, int height, Pixels& out) override;
-    bool SaveScreenshot(const std::string& path) override;
+    bool SaveScreenshot(const std::string& path, int width, int height,
+                        std::string& error) override;
 
     // False once the window was closed or the game asked to quit.
     bool running() const { return !closing_; }
@@ -79,6 +83,7 @@ class SdlBackend : public Backend {
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<AudioDevice> audio_;
     WindowOptions options_;
     std::string contextDescription_;
     std::uint64_t lastTick_ = 0;

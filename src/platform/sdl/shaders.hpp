@@ -77,8 +77,8 @@ void main() {
     } else if (uMode == 3) {
         float cells = texture(uSurface, uv).r;
         float facing = max(dot(n, toEye), 0.0);
-        float limb = 0.55 + 0.45 * pow(facing, 0.6);
-        vec3 c = uColor.rgb * (0.75 + 0.5 * cells) * limb;
+        float limb = 0.45 + 0.55 * pow(facing, 0.5);
+        vec3 c = uColor.rgb * (0.55 + 0.9 * cells) * limb;
         c += vec3(1.0, 0.97, 0.9) * pow(facing, 3.0) * 0.35 * length(uColor.rgb);
         fragColor = vec4(c, 1.0);
     } else if (uMode == 4) {
@@ -142,15 +142,17 @@ void main() {
         vec3 viewNormal = vec3(vCorner, -sqrt(1.0 - r2));
         vec3 n = normalize(uViewToWorld * viewNormal);
         vec3 p = vCentre + n * vRadius;
+        // Each body its own shade of the batch's colour, with a few darker patches.
         float seed = fract(sin(dot(vCentre.xy, vec2(12.9898, 78.233))) * 43758.5453);
-        vec2 uv = vec2(atan(n.z, n.x) / 6.2831853 + seed, n.y * 0.5 + 0.5);
-        vec3 albedo = vColor.rgb * (0.6 + 0.8 * texture(uSurface, uv).r);
+        float patch = fract(sin(dot(viewNormal.xy * 3.0 + seed, vec2(39.3, 11.7))) * 9631.7);
+        vec3 albedo = vColor.rgb * (0.75 + 0.5 * seed) * (0.85 + 0.15 * step(0.4, patch));
         fragColor = vec4(albedo * Lighting(p, n) + uEmission, 1.0);
     } else if (uMode == 1) {
         float r = sqrt(r2);
         if (r > 1.0) discard;
-        float core = exp(-r2 * 9.0);
-        float glow = pow(1.0 - r, 1.7);
+        float core = max(1.0 - r2 * 6.0, 0.0);
+        float t = 1.0 - r;
+        float glow = t * t;
         fragColor = vec4(vColor.rgb * (glow + core), vColor.a * (glow + 0.8 * core));
     } else {
         float r = sqrt(r2);
