@@ -58,7 +58,8 @@ GLint Renderer::Program::At(const char* name) {
 Renderer::Renderer(bool openGlEs) : es_(openGlEs) {}
 
 Renderer::~Renderer() {
-    for (Program* p : {&meshProgram_, &billboardProgram_, &ribbonProgram_, &uiProgram_}) {
+    for (Program* p :
+         {&meshProgram_, &billboardProgram_, &ribbonProgram_, &uiProgram_, &globeProgram_}) {
         if (p->id) glDeleteProgram(p->id);
     }
     for (MeshBuffers* m : {&sphere_, &sphereLow_, &disc_, &ring_, &quad_}) {
@@ -66,10 +67,12 @@ Renderer::~Renderer() {
         if (m->vbo) glDeleteBuffers(1, &m->vbo);
         if (m->ibo) glDeleteBuffers(1, &m->ibo);
     }
-    GLuint buffers[] = {quadCornersVbo_, instanceVbo_, colorVbo_, ribbonVbo_, uiVbo_};
+    GLuint buffers[] = {quadCornersVbo_, instanceVbo_,    colorVbo_,      ribbonVbo_,
+                        uiVbo_,          globeSphereVbo_, globeColorVbo_, globeLookVbo_};
     for (GLuint b : buffers)
         if (b) glDeleteBuffers(1, &b);
-    GLuint arrays[] = {billboardVao_, ribbonVao_, uiVao_};
+    GLuint arrays[] = {billboardVao_, ribbonVao_, uiVao_, globeVao_};
+    if (surfaceArray_) glDeleteTextures(1, &surfaceArray_);
     for (GLuint a : arrays)
         if (a) glDeleteVertexArrays(1, &a);
     for (auto& [name, texture] : surfaces_)
@@ -141,6 +144,7 @@ std::string Renderer::Init() {
          "billboard"},
         {&ribbonProgram_, shaders::kRibbonVertex, shaders::kRibbonFragment, false, "ribbon"},
         {&uiProgram_, shaders::kUiVertex, shaders::kUiFragment, false, "interface"},
+        {&globeProgram_, shaders::kGlobeVertex, shaders::kGlobeFragment, false, "globe"},
     };
     for (const Stage& s : stages) {
         std::string failure = Compile(*s.program, s.vertex, s.fragment, s.lighting);
@@ -268,6 +272,21 @@ void Renderer::MakeMeshes() {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
     glVertexAttribDivisor(2, 1);
 
+    // Globes: the same corners, then per instance a sphere, a colour and a look.
+    glGenVertexArrays(1, &globeVao_);
+    glBindVertexArray(globeVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadCornersVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    GLuint* perInstance[] = {&globeSphereVbo_, &globeColorVbo_, &globeLookVbo_};
+    for (GLuint attribute = 1; attribute <= 3; ++attribute) {
+        glGenBuffers(1, perInstance[attribute - 1]);
+        glBindBuffer(GL_ARRAY_BUFFER, *perInstance[attribute - 1]);
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribPointer(attribute, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glVertexAttribDivisor(attribute, 1);
+    }
+
     glGenVertexArrays(1, &ribbonVao_);
     glBindVertexArray(ribbonVao_);
     glGenBuffers(1, &ribbonVbo_);
@@ -318,9 +337,27 @@ void Renderer::MakeTextures() {
     };
     const std::uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture_ = make(1, 1, GL_RGBA, white, false);
-    for (const Surface& s : MakeSurfaces(kSurfaceWidth, kSurfaceHeight)) {
+    std::vector<Surface> surfaces = MakeSurfaces(kSurfaceWidth, kSurfaceHeight);
+    for (const Surface& s : surfaces) {
         surfaces_[s.name] = {make(s.width, s.height, GL_RGBA, s.rgba.data(), true), s.tinted};
     }
+    // The same maps as layers of one array, so that every globe is drawn with one texture.
+    glGenTextures(1, &surfaceArray_);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, surfaceArray_);
+    auto layers = static_cast<GLsizei>(surfaces.size());
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kSurfaceWidth, kSurfaceHeight, layers, 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    for (GLsizei i = 0; i < layers; ++i) {
+        const Surface& s = surfaces[static_cast<std::size_t>(i)];
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, i, kSurfaceWidth, kSurfaceHeight, 1, GL_RGBA,
+                        GL_UNSIGNED_BYTE, s.rgba.data());
+        surfaceLayers_[s.name] = {static_cast<int>(i), s.tinted};
+    }
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
     std::string error;
     fontLoaded_ = font_.Load(FontCandidates(), error);
     if (!fontLoaded_) {
@@ -467,6 +504,7 @@ void Renderer::DrawScene(const DrawList& list, int width, int height) {
         DrawStarfield(list);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
+        DrawGlobes(list);
         DrawMeshes(list, false);
         DrawImpostors(list);
         glDepthMask(GL_FALSE);
@@ -545,6 +583,11 @@ bool IsTransparent(const MeshDraw& mesh, Look look) {
            mesh.material.color.a < 0.999f;
 }
 
+bool IsGlobe(const MeshDraw& mesh, Look look) {
+    return mesh.mesh == Mesh::Sphere && (look == Look::Surface || look == Look::Star) &&
+           !IsTransparent(mesh, look);
+}
+
 }  // namespace
 
 void Renderer::DrawMeshes(const DrawList& list, bool transparent) {
@@ -557,7 +600,8 @@ void Renderer::DrawMeshes(const DrawList& list, bool transparent) {
     if (!transparent) {
         for (const MeshDraw& mesh : list.meshes) {
             Look look = LookOf(mesh);
-            if (look == Look::Glow || look == Look::BlackHole || IsTransparent(mesh, look))
+            if (look == Look::Glow || look == Look::BlackHole || IsTransparent(mesh, look) ||
+                IsGlobe(mesh, look))
                 continue;
             DrawMesh(list, mesh);
         }
@@ -648,6 +692,84 @@ void Renderer::DrawMesh(const DrawList& list, const MeshDraw& mesh) {
         glDepthMask(GL_TRUE);
         ++times_.drawCalls;
     }
+}
+
+void Renderer::DrawGlobes(const DrawList& list) {
+    auto started = std::chrono::steady_clock::now();
+    globeSpheres_.clear(), globeColors_.clear(), globeLooks_.clear();
+    std::vector<int> layers;
+    for (const MeshDraw& mesh : list.meshes) {
+        Look look = LookOf(mesh);
+        if (!IsGlobe(mesh, look)) continue;
+        float mode = 3, surface = 0;
+        if (look == Look::Surface) {
+            auto found = surfaceLayers_.find(mesh.material.texture);
+            if (found == surfaceLayers_.end()) found = surfaceLayers_.find("rocky");
+            surface = static_cast<float>(found->second.first);
+            mode = found->second.second ? 1 : (mesh.material.texture == "earth" ? 4 : 2);
+        }
+        float spin = list.time * (0.004f + 0.012f * Hashed(mesh.id, 1)) + Hashed(mesh.id, 2);
+        globeSpheres_.emplace_back(Centre(mesh.world), Radius(mesh.world));
+        globeColors_.push_back(mesh.material.color);
+        globeLooks_.emplace_back(surface, mode, spin, static_cast<float>(mesh.layer));
+        if (std::find(layers.begin(), layers.end(), mesh.layer) == layers.end())
+            layers.push_back(mesh.layer);
+    }
+    times_.prepareMs += Milliseconds(started);
+    if (globeSpheres_.empty()) return;
+
+    // The lights, each with the one layer it lights (-1: all). A layer that no light names
+    // gets a soft key light from above the viewer's left shoulder, so nothing shows black.
+    constexpr int kGlobeLights = 16;
+    Vector4 positions[kGlobeLights];
+    Vector4 colors[kGlobeLights];
+    int count = 0;
+    for (const LightDraw& light : list.lights) {
+        if (count == kGlobeLights) break;
+        positions[count] = Vector4(light.position, light.range);
+        colors[count] =
+            Vector4(light.color.r * light.intensity, light.color.g * light.intensity,
+                    light.color.b * light.intensity, static_cast<float>(light.cullingLayer));
+        ++count;
+    }
+    Matrix4 toWorld = glm::inverse(list.camera.view);
+    for (int layer : layers) {
+        bool named = std::any_of(list.lights.begin(), list.lights.end(),
+                                 [layer](const LightDraw& l) { return l.cullingLayer == layer; });
+        if (named || count == kGlobeLights) continue;
+        positions[count] = Vector4(Vector3(toWorld * Vector4(-40, 35, -30, 1)), 2000);
+        colors[count] = Vector4(1.05f, 1.02f, 0.98f, static_cast<float>(layer));
+        ++count;
+    }
+
+    Program& g = globeProgram_;
+    glUseProgram(g.id);
+    SetCamera(g, list);
+    glm::mat3 viewToWorld = glm::transpose(glm::mat3(list.camera.view));
+    glUniformMatrix3fv(g.At("uViewToWorld"), 1, GL_FALSE, &viewToWorld[0][0]);
+    glUniform3f(g.At("uEye"), list.camera.position.x, list.camera.position.y,
+                list.camera.position.z);
+    glUniform1f(g.At("uPixelsPerUnit"),
+                list.camera.projection[1][1] * static_cast<float>(list.screenHeight) / 2);
+    glUniform4fv(g.At("uLightPos"), kGlobeLights, &positions[0].x);
+    glUniform4fv(g.At("uLightColor"), kGlobeLights, &colors[0].x);
+    glUniform1i(g.At("uLightCount"), count);
+    glUniform1f(g.At("uAmbient"), kAmbient);
+    glUniform1f(g.At("uCloudLayer"), static_cast<float>(surfaceLayers_["clouds"].first));
+    glUniform1f(g.At("uStarLayer"), static_cast<float>(surfaceLayers_["star"].first));
+    glUniform1i(g.At("uSurfaces"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, surfaceArray_);
+    glBindVertexArray(globeVao_);
+    auto upload = [](GLuint buffer, const void* data, std::size_t bytes) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+    };
+    upload(globeSphereVbo_, globeSpheres_.data(), globeSpheres_.size() * sizeof(Vector4));
+    upload(globeColorVbo_, globeColors_.data(), globeColors_.size() * sizeof(Color));
+    upload(globeLookVbo_, globeLooks_.data(), globeLooks_.size() * sizeof(Vector4));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(globeSpheres_.size()));
+    ++times_.drawCalls;
 }
 
 void Renderer::DrawImpostors(const DrawList& list) {

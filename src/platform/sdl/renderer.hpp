@@ -76,6 +76,8 @@ class Renderer {
     void DrawMeshes(const DrawList& list, bool transparent);
     void DrawMesh(const DrawList& list, const MeshDraw& mesh);
     void DrawImpostors(const DrawList& list);
+    // Every opaque planet and star in one instanced draw.
+    void DrawGlobes(const DrawList& list);
     void DrawRibbons(const DrawList& list);
     void DrawSprites(const DrawList& list);
     void DrawInterface(const DrawList& list, int width, int height);
@@ -83,10 +85,15 @@ class Renderer {
                         int mode, float pad);
 
     bool es_;
-    Program meshProgram_, billboardProgram_, ribbonProgram_, uiProgram_;
+    Program meshProgram_, billboardProgram_, ribbonProgram_, uiProgram_, globeProgram_;
     MeshBuffers sphere_, sphereLow_, disc_, ring_, quad_;
     GLuint quadCornersVbo_ = 0, instanceVbo_ = 0, colorVbo_ = 0, billboardVao_ = 0;
     GLuint ribbonVao_ = 0, ribbonVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
+    GLuint globeVao_ = 0, globeSphereVbo_ = 0, globeColorVbo_ = 0, globeLookVbo_ = 0;
+    GLuint surfaceArray_ = 0;
+    std::unordered_map<std::string, std::pair<int, bool>> surfaceLayers_;  // layer, tinted
+    std::vector<Vector4> globeSpheres_, globeLooks_;
+    std::vector<Color> globeColors_;
     GLuint whiteTexture_ = 0, atlasTexture_ = 0;
     std::unordered_map<std::string, std::pair<GLuint, bool>> surfaces_;
     Font font_;

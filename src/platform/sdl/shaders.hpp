@@ -219,4 +219,111 @@ void main() {
 }
 )";
 
+// Planets and stars as spheres traced on camera-facing quads, all of them in one instanced
+// draw: per instance the centre and radius, the colour, and the look (surface layer, mode,
+// spin, the layer the body is on). The depth written is the sphere's own.
+inline constexpr const char* kGlobeVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aSphere;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aLook;
+uniform mat4 uView;
+uniform mat4 uProj;
+uniform float uPixelsPerUnit;
+out vec2 vCorner;
+out vec4 vColor;
+out vec3 vCentre;
+out float vRadius;
+out vec4 vLook;
+out float vLod;
+void main() {
+    vec4 centre = uView * vec4(aSphere.xyz, 1.0);
+    vCorner = aCorner;
+    vColor = aColor;
+    vCentre = aSphere.xyz;
+    vRadius = aSphere.w;
+    vLook = aLook;
+    float pixels = aSphere.w * uPixelsPerUnit / max(centre.z, 0.01);
+    vLod = max(0.0, log2(256.0 / max(6.2831853 * pixels, 1.0)));
+    // The quad stands at the sphere's front, shrunk towards the eye so that it covers on
+    // screen what the sphere does; the depth written is the sphere's own.
+    float near = max(centre.z - aSphere.w, 0.31);
+    float k = near / max(centre.z, 0.31);
+    vec3 front = vec3(centre.xy + aCorner * aSphere.w * 1.05, centre.z) * k;
+    gl_Position = uProj * vec4(front, 1.0);
+}
+)";
+
+// Modes: 1 a surface painted by the colour, 2 a surface in its own colours, 3 a star, 4 a
+// surface in its own colours under a cloud layer.
+inline constexpr const char* kGlobeFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+in vec3 vCentre;
+in float vRadius;
+in vec4 vLook;
+in float vLod;
+uniform mat4 uView;
+uniform mat4 uProj;
+uniform mat3 uViewToWorld;
+uniform vec3 uEye;
+uniform mediump sampler2DArray uSurfaces;
+uniform float uCloudLayer;
+uniform float uStarLayer;
+uniform vec4 uLightPos[16];
+uniform vec4 uLightColor[16];
+uniform int uLightCount;
+uniform float uAmbient;
+out vec4 fragColor;
+vec3 Lit(vec3 p, vec3 n, float layer) {
+    vec3 sum = vec3(uAmbient);
+    for (int i = 0; i < uLightCount; ++i) {
+        if (uLightColor[i].w >= 0.0 && abs(uLightColor[i].w - layer) > 0.5) continue;
+        vec3 d = uLightPos[i].xyz - p;
+        float dist = length(d);
+        float range = uLightPos[i].w;
+        if (dist >= range || dist <= 0.0) continue;
+        float x = dist / range;
+        float fall = (1.0 - x * x) / (1.0 + 25.0 * x * x);
+        sum += uLightColor[i].rgb * max(dot(n, d / dist), 0.0) * fall;
+    }
+    return sum;
+}
+void main() {
+    vec2 c = vCorner * 1.05;
+    float r2 = dot(c, c);
+    if (r2 > 1.0) discard;
+    vec3 viewNormal = vec3(c, -sqrt(1.0 - r2));
+    vec3 n = normalize(uViewToWorld * viewNormal);
+    vec3 p = vCentre + n * vRadius;
+    vec4 clip = uProj * (uView * vec4(p, 1.0));
+    gl_FragDepth = clip.z / clip.w * 0.5 + 0.5;
+    vec2 uv = vec2(atan(n.z, n.x) / 6.2831853 + vLook.z, asin(clamp(n.y, -1.0, 1.0)) / 3.14159265 + 0.5);
+    int mode = int(vLook.y + 0.5);
+    vec3 toEye = normalize(uEye - p);
+    float facing = max(dot(n, toEye), 0.0);
+    if (mode == 3) {
+        float cells = textureLod(uSurfaces, vec3(uv, uStarLayer), vLod).r;
+        float limb = 0.45 + 0.55 * pow(facing, 0.5);
+        vec3 s = vColor.rgb * (0.55 + 0.9 * cells) * limb;
+        s += vec3(1.0, 0.97, 0.9) * pow(facing, 3.0) * 0.35 * length(vColor.rgb);
+        fragColor = vec4(s, 1.0);
+        return;
+    }
+    vec3 albedo = textureLod(uSurfaces, vec3(uv, vLook.x), vLod).rgb;
+    if (mode == 1) albedo *= vColor.rgb * 1.35;
+    vec3 light = Lit(p, n, vLook.w);
+    vec3 colour = albedo * light;
+    if (mode == 4) {
+        vec2 drift = vec2(uv.x * 1.0 + vLook.z * 0.6 + 0.3, uv.y);
+        vec4 cloud = textureLod(uSurfaces, vec3(drift, uCloudLayer), vLod);
+        colour = mix(colour, cloud.rgb * light, cloud.a);
+    }
+    // A thin rim of atmosphere on the lit side.
+    float rim = pow(1.0 - facing, 3.0);
+    colour += vColor.rgb * rim * 0.3 * clamp(length(light) - uAmbient, 0.0, 1.0);
+    fragColor = vec4(colour, 1.0);
+}
+)";
+
 }  // namespace orrery::shaders

@@ -216,8 +216,8 @@ std::vector<Surface> MakeSurfaces(int w, int h) {
     surfaces.push_back(Paint("earth", Earth, false, w, h));
     surfaces.push_back(Clouds(w, h));
     surfaces.push_back(Paint("star", Star, true, w, h));
-    surfaces.push_back(Paint("rock", Rock, true, w / 4, h / 4));
-    surfaces.push_back(Paint("ice", Ice, true, w / 4, h / 4));
+    surfaces.push_back(Paint("rock", Rock, true, w, h));
+    surfaces.push_back(Paint("ice", Ice, true, w, h));
     return surfaces;
 }
 
