@@ -83,7 +83,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& options, std::
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Wayland needs its socket; trying it without one only prints a complaint.
-    if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    if (options.offscreen) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    } else if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("WAYLAND_DISPLAY")) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,KMSDRM,offscreen,dummy");
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -93,7 +95,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& options, std::
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     bool invisible = driver == "offscreen" || driver == "dummy";
-    if (invisible && !options.allowInvisibleDriver && !(asked && driver == asked)) {
+    bool allowed = options.allowInvisibleDriver || options.offscreen || (asked && driver == asked);
+    if (invisible && !allowed) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)";
         return nullptr;

@@ -38,6 +38,9 @@ struct WindowOptions {
     // a game must not run unseen, so that counts as no display unless allowed here or asked
     // for by name in SDL_VIDEODRIVER.
     bool allowInvisibleDriver = false;
+    // Draws with no display at all, through SDL's offscreen driver, whatever the environment
+    // says: for pictures made by tools and tests.
+    bool offscreen = false;
 };
 
 class SdlBackend : public Backend {
