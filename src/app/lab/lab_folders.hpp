@@ -1,7 +1,7 @@
 #pragma once
 // Where the lab's commands find and put the game's files. `--data-dir DIR` puts all three
 // folders under DIR. Without it the readers (stats, settings) look at the player's own files,
-// while the commands that run scenes (run, play) write into a scratch folder that goes when
+// while the commands that run scenes (run, play, shot) write into a scratch folder that goes when
 // the program ends, so that trying a script never touches a kiosk's statistics or settings.
 #include <string>
 

@@ -1,30 +1,13 @@
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <filesystem>
 
 #include "platform/sdl/png_file.hpp"
+#include "support/png_image.hpp"
 #include "support/temp_folder.hpp"
 
 namespace orrery {
 namespace {
-
-struct Image {
-    int width = 0, height = 0, channels = 0;
-    std::vector<std::uint8_t> rgb;
-};
-
-Image ReadPng(const std::string& path) {
-    Image image;
-    std::vector<std::uint8_t> bytes = testing::ReadBytes(path);
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()),
-                                          &image.width, &image.height, &image.channels, 3);
-    if (data) {
-        image.rgb.assign(data, data + 3 * image.width * image.height);
-        stbi_image_free(data);
-    }
-    return image;
-}
 
 // Two rows, bottom first as GL reads them: the bottom row red then green, the top row blue then
 // white, all half transparent.
@@ -36,7 +19,7 @@ TEST(PngFile, RowsComeOutTopFirstAndOpaque) {
     testing::TempFolder folder;
     std::string error;
     ASSERT_TRUE(WritePng(folder / "shot.png", TwoByTwo(), error)) << error;
-    Image image = ReadPng(folder / "shot.png");
+    testing::PngImage image = testing::ReadPng(folder / "shot.png");
     ASSERT_EQ(image.width, 2);
     ASSERT_EQ(image.height, 2);
     EXPECT_EQ(image.channels, 3) << "a screenshot has no alpha";
@@ -50,7 +33,7 @@ TEST(PngFile, ALaterPictureReplacesTheFileWhole) {
     Pixels big{64, 32, std::vector<std::uint8_t>(64 * 32 * 4, 200)};
     ASSERT_TRUE(WritePng(folder / "shot.png", big, error));
     ASSERT_TRUE(WritePng(folder / "shot.png", TwoByTwo(), error));
-    EXPECT_EQ(ReadPng(folder / "shot.png").width, 2);
+    EXPECT_EQ(testing::ReadPng(folder / "shot.png").width, 2);
     EXPECT_EQ(testing::Entries(folder.path()), std::vector<std::string>{"shot.png"});
 }
 

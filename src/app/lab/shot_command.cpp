@@ -1,0 +1,128 @@
+#include "app/lab/shot_command.hpp"
+
+#include <charconv>
+#include <optional>
+#include <ostream>
+
+#include "app/lab/json_reader.hpp"
+#include "app/lab/play_command.hpp"
+#include "platform/draw_list.hpp"
+#include "platform/screen.hpp"
+#include "platform/sdl/png_file.hpp"
+#include "platform/sdl/renderer.hpp"
+#include "platform/sdl/sdl_backend.hpp"
+
+namespace orrery::lab {
+
+namespace {
+
+constexpr int kMaxSide = 16384;
+
+struct ShotArgs {
+    std::string script;
+    std::string out;
+    std::optional<std::pair<int, int>> size;
+};
+
+std::optional<int> Side(std::string_view text) {
+    int value = 0;
+    auto [end, code] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (code != std::errc() || end != text.data() + text.size() || value < 1 || value > kMaxSide) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::pair<int, int>> SizeOf(const std::string& text) {
+    std::size_t x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    auto width = Side(std::string_view(text).substr(0, x));
+    auto height = Side(std::string_view(text).substr(x + 1));
+    if (!width || !height) return std::nullopt;
+    return std::make_pair(*width, *height);
+}
+
+// The arguments, or the reason they are wrong.
+std::optional<ShotArgs> Parse(const std::vector<std::string>& args, std::string& error) {
+    ShotArgs parsed;
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--size") {
+            if (i + 1 == args.size() || !(parsed.size = SizeOf(args[i + 1]))) {
+                error = "--size takes WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxSide);
+                return std::nullopt;
+            }
+            ++i;
+        } else if (args[i].size() > 1 && args[i][0] == '-' && args[i] != "-") {
+            error = "unknown option " + args[i];
+            return std::nullopt;
+        } else {
+            files.push_back(args[i]);
+        }
+    }
+    if (files.size() != 2) {
+        error = "expected a script and the PNG to write";
+        return std::nullopt;
+    }
+    parsed.script = files[0];
+    parsed.out = files[1];
+    return parsed;
+}
+
+// Draws the list once in an offscreen GL context: SDL's offscreen driver needs no display.
+bool Draw(const DrawList& list, int width, int height, Pixels& pixels, std::string& error) {
+    WindowOptions options;
+    options.width = width;
+    options.height = height;
+    options.hidden = true;
+    options.vsync = false;
+    options.sound = false;
+    options.offscreen = true;
+    std::unique_ptr<SdlBackend> backend = SdlBackend::Open(options, error);
+    if (!backend) return false;
+    if (!backend->renderer().DrawToPixels(list, width, height, pixels)) {
+        error =
+            "cannot draw a " + std::to_string(width) + "x" + std::to_string(height) + " picture";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int ShotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string error;
+    std::optional<ShotArgs> parsed = Parse(args, error);
+    if (!parsed) {
+        err << "orrery-lab shot: " << error << '\n';
+        return 2;
+    }
+    DrawList list;
+    try {
+        PlayScript script = ReadPlayScript(ParseScript(ReadScriptSource(parsed->script)));
+        if (parsed->size) {
+            script.session.screenWidth = parsed->size->first;
+            script.session.screenHeight = parsed->size->second;
+        }
+        PlayRun run(script);
+        run.Run();
+        BuildDrawList(run.session().world(), list);
+    } catch (const ScriptError& failure) {
+        err << "orrery-lab shot: " << failure.what() << '\n';
+        return 2;
+    }
+    const int width = Screen::width, height = Screen::height;
+    Pixels pixels;
+    if (!Draw(list, width, height, pixels, error)) {
+        err << "orrery-lab shot: " << error << '\n';
+        return 1;
+    }
+    if (!WritePng(parsed->out, pixels, error)) {
+        err << "orrery-lab shot: " << error << '\n';
+        return 2;
+    }
+    out << parsed->out << ": " << width << "x" << height << '\n';
+    return 0;
+}
+
+}  // namespace orrery::lab
