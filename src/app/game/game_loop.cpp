@@ -1,11 +1,16 @@
 #include "app/game/game_loop.hpp"
 
 #include <chrono>
+#include <cmath>
+#include <optional>
 
+#include "frontend/system_file.hpp"
 #include "platform/application.hpp"
+#include "platform/clock.hpp"
 #include "platform/log.hpp"
 #include "platform/random.hpp"
 #include "scenes/scenes.hpp"
+#include "simulation/game_script.hpp"
 #include "simulation/globals.hpp"
 #include "simulation/platform_rules.hpp"
 
@@ -19,9 +24,10 @@ bool GameLoop::Open(const Options& options, std::string& error) {
     }
     Application::quitRequested = false;
     Globals::version = options.platform;
-    auto seed =
+    auto clockSeed =
         static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    Random::InitState(options.seed.value_or(seed));
+    std::uint32_t seed = options.seed.value_or(clockSeed);
+    Random::InitState(seed);
 
     WindowOptions window;
     window.width = options.width;
@@ -32,20 +38,61 @@ bool GameLoop::Open(const Options& options, std::string& error) {
     backend_ = SdlBackend::Open(window, error);
     if (!backend_) return false;
 
-    world_ = std::make_unique<World>(*backend_);
+    Backend* backend = backend_.get();
+    if (!options.record.empty()) {
+        RecordingStart start{options.platform, "", seed,
+                             static_cast<long long>(std::floor(Clock::UtcSeconds())), ""};
+        recorder_ = std::make_unique<SessionRecorder>(*backend_, options.record, start);
+        backend = &recorder_->backend();
+    }
+    world_ = std::make_unique<World>(*backend);
     RegisterScenes(*world_);
-    world_->LoadSceneNow(PlatformNamed(options.platform).firstScene());
+    EnterFirstScene(options);
     return true;
+}
+
+void GameLoop::EnterFirstScene(const Options& options) {
+    const Platform& platform = PlatformNamed(options.platform);
+    std::optional<SystemState> system;
+    if (!options.scenario.empty()) {
+        try {
+            system = ReadSystemFile(options.scenario);
+        } catch (const FieldError& refused) {
+            Log::Warning(std::string("scenario refused: ") + refused.what());
+        }
+    }
+    std::string scene = system ? platform.playScene : platform.firstScene();
+    world_->LoadSceneNow(scene);
+    GameScript* game = nullptr;
+    if (SceneObject* scripts = world_->Find("Scripts")) game = scripts->GetComponent<GameScript>();
+    if (system && game) {
+        StartSystem(*world_, *game, *system);
+    } else if (recorder_) {
+        // As the lab starts a script's scene, so that the replay starts from the same point.
+        world_->RunPendingStarts();
+    }
+    if (recorder_) {
+        std::string text;
+        if (system) text = WriteSystem(*system);
+        recorder_->Begin(scene, text);
+    }
 }
 
 bool GameLoop::Step() {
     if (!world_ || !backend_->running() || Application::quitRequested) return false;
     world_->Frame();
+    if (recorder_) recorder_->AfterFrame();
     return backend_->running() && !Application::quitRequested;
 }
 
 void GameLoop::Close() {
+    if (recorder_ && world_) {
+        std::string error;
+        if (!recorder_->Finish(*world_, error)) Log::Warning("recording not written: " + error);
+    }
+    // The world goes before the backend it runs on, the recording's among them.
     world_.reset();
+    recorder_.reset();
     backend_.reset();
 }
 

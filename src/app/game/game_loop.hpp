@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/game/options.hpp"
+#include "app/game/session_recorder.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 #include "platform/world.hpp"
 
@@ -25,7 +26,12 @@ class GameLoop {
     SdlBackend* backend() { return backend_.get(); }
 
   private:
+    // The first scene, or the play scene with the system of --scenario; a file that cannot be
+    // used is refused whole with one line, and the game starts as it would without it.
+    void EnterFirstScene(const Options& options);
+
     std::unique_ptr<SdlBackend> backend_;
+    std::unique_ptr<SessionRecorder> recorder_;
     std::unique_ptr<World> world_;
 };
 

@@ -6,14 +6,18 @@ namespace orrery::game {
 
 const char* const kUsage =
     "usage: orrery [--platform pc|webgl|mobile] [--window WxH] [--fullscreen]\n"
-    "              [--data-dir DIR] [--seed N] [--help]\n"
+    "              [--data-dir DIR] [--seed N] [--scenario FILE] [--record FILE] [--help]\n"
     "  --platform P   the build to play: pc (the desktop kiosk, default), webgl (the web\n"
     "                 build's menu and mouse controls) or mobile (the mobile build's scenes)\n"
     "  --window WxH   window size in pixels (default 1280x720)\n"
     "  --fullscreen   start in full screen\n"
     "  --data-dir DIR keep settings, statistics and screenshots under DIR instead of the\n"
     "                 player's own folders\n"
-    "  --seed N       seed of the game's random numbers (default: from the clock)\n";
+    "  --seed N       seed of the game's random numbers (default: from the clock)\n"
+    "  --scenario FILE  start the play scene with the system saved in FILE (a scenario, as\n"
+    "                 the save control writes it)\n"
+    "  --record FILE  write the session as it reaches the game, frame by frame, as an\n"
+    "                 orrery-lab play script, and the final state beside it when the game ends\n";
 
 namespace {
 
@@ -82,6 +86,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             options.seed = static_cast<std::uint32_t>(seed);
+        } else if (flag == "--scenario" || flag == "--record") {
+            std::string& path = flag == "--scenario" ? options.scenario : options.record;
+            if (!value(path)) return std::nullopt;
+            if (path.empty()) {
+                error = flag + " needs a file";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option \"" + flag + "\"";
             return std::nullopt;

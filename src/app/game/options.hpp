@@ -14,6 +14,8 @@ struct Options {
     bool fullScreen = false;
     std::string dataDir;  // empty: the player's standard folders
     std::optional<std::uint32_t> seed;
+    std::string scenario;  // a saved system to start the play scene with; empty for none
+    std::string record;    // where to write the session as a play script; empty for none
     bool help = false;
 };
 

@@ -1,0 +1,70 @@
+#include "app/game/session_recorder.hpp"
+
+#include <cstdint>
+#include <vector>
+
+#include "frontend/json_writer.hpp"
+#include "frontend/system_file.hpp"
+#include "platform/files.hpp"
+#include "platform/world.hpp"
+#include "simulation/game_script.hpp"
+
+namespace orrery::game {
+
+namespace {
+
+constexpr int kFramesBetweenWrites = 300;
+
+bool WriteText(const std::string& path, const std::string& text, std::string& error) {
+    return Files::WriteAtomically(path, std::vector<std::uint8_t>(text.begin(), text.end()), error);
+}
+
+// The system of the live play scene, or none outside play, under the scene and frame count.
+std::string FinalState(World& world, int frames) {
+    std::string head = "{\n  \"scene\": " + Quote(world.activeScene()) +
+                       ",\n  \"frames\": " + std::to_string(frames);
+    SceneObject* scripts = world.Find("Scripts");
+    GameScript* game = scripts ? scripts->GetComponent<GameScript>() : nullptr;
+    if (!game) return head + "\n}\n";
+    try {
+        std::string system = WriteSystem(CaptureSystem(*game));
+        return head + ",\n" + system.substr(2);  // past the system's own "{\n"
+    } catch (const FieldError& error) {
+        return head + ",\n  \"error\": " + Quote(error.what()) + "\n}\n";
+    }
+}
+
+}  // namespace
+
+SessionRecorder::SessionRecorder(Backend& inner, std::string path, RecordingStart start)
+    : recording_(inner), path_(std::move(path)), start_(std::move(start)) {}
+
+std::string SessionRecorder::StatePathFor(const std::string& path) {
+    const std::string json = ".json";
+    bool named = path.size() > json.size() &&
+                 path.compare(path.size() - json.size(), json.size(), json) == 0;
+    return (named ? path.substr(0, path.size() - json.size()) : path) + ".state.json";
+}
+
+void SessionRecorder::Begin(const std::string& scene, const std::string& system) {
+    start_.scene = scene;
+    start_.system = system;
+}
+
+void SessionRecorder::AfterFrame() {
+    if (recording_.framesRecorded() - framesWritten_ < kFramesBetweenWrites) return;
+    std::string ignored;
+    WriteScript(ignored);
+}
+
+bool SessionRecorder::WriteScript(std::string& error) {
+    framesWritten_ = recording_.framesRecorded();
+    return WriteText(path_, recording_.Script(start_), error);
+}
+
+bool SessionRecorder::Finish(World& world, std::string& error) {
+    if (!WriteScript(error)) return false;
+    return WriteText(StatePathFor(path_), FinalState(world, recording_.framesRecorded()), error);
+}
+
+}  // namespace orrery::game
