@@ -45,8 +45,9 @@ void BuildIntroMenu(World& world, const IntroControls& controls) {
     Transform& parent = content->transform;
     MakeMenuText(world, "Title", Anchor::Top, {0, -100}, "Orrery", 64, &parent);
     MakeMenuText(world, "Subtitle", Anchor::Top, {0, -160}, "A gravity sandbox", 28, &parent);
-    BindControl(*MakeMenuButton(world, "Start Button", "StartGame", {0, 60}, "Start", "", &parent),
-                *intro);
+    BindControl(
+        *MakeMenuButton(world, "Start Button", "StartGame", {0, 60}, "Start", "play", &parent),
+        *intro);
     BindControl(
         *MakeMenuButton(world, "Credits Button", "ShowCredits", {0, 0}, "Credits", "", &parent),
         *intro);
@@ -57,7 +58,8 @@ void BuildIntroMenu(World& world, const IntroControls& controls) {
     if (controls.fullScreen) MakeFullScreenControl(world, *intro, controls, parent);
     if (controls.close) {
         Button* close =
-            MakeMenuButton(world, "Close Button", "ExitGame", {0, -240}, "Quit", "", &parent);
+            MakeMenuButton(world, "Close Button", "ExitGame", {0, -240}, "Quit", "close", &parent);
+        BindControl(*close, *intro);
         intro->closeBtn = &close->gameObject();
     }
 

@@ -1,0 +1,309 @@
+// The real orrery program under a virtual X display, driven by real input events (xdotool), with
+// what it shows read back from the display and checked for content.
+#include <gtest/gtest.h>
+
+// After gtest: Xlib defines None, which gtest uses as a name.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orrery {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The game's folders for one test, removed afterwards.
+struct DataDir {
+    DataDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "orrery-e2e-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~DataDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+// One captured frame, top row first as X gives it.
+struct Frame {
+    std::vector<Rgb> pixels;
+    const Rgb& At(int x, int y) const { return pixels[static_cast<std::size_t>(y * kWidth + x)]; }
+    int Count(int x0, int y0, int x1, int y1, const std::function<bool(const Rgb&)>& test) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += test(At(x, y));
+        return n;
+    }
+};
+
+bool Yellow(const Rgb& c) {
+    return c.r > 200 && c.g > 150 && c.b < c.r - 40;
+}
+bool Bluish(const Rgb& c) {
+    return c.b > 90 && c.b > c.r + 35;
+}
+bool Bright(const Rgb& c) {
+    return c.r + c.g + c.b > 450;
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        for (const std::string& e : env)
+            putenv(const_cast<char*>(e.c_str()));
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        int devnull = open("/dev/null", 1);
+        dup2(devnull, 1);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// Waits up to `limit` for the child to end; its exit status, or -1 while it runs.
+int WaitExit(pid_t pid, std::chrono::milliseconds limit) {
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+}
+
+class GameWindow : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        for (int n = 97; n < 140 && display_.empty(); ++n) {
+            if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
+            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+            std::string name = ":" + std::to_string(n);
+            xvfb_ = Spawn({"Xvfb", name, "-screen", "0", "1280x720x24", "-nolisten", "tcp"}, {});
+            for (int i = 0; i < 100 && !x_; ++i) {
+                std::this_thread::sleep_for(50ms);
+                x_ = XOpenDisplay(name.c_str());
+            }
+            if (x_) display_ = name;
+        }
+    }
+    static void TearDownTestSuite() {
+        if (x_) XCloseDisplay(x_);
+        if (xvfb_ > 0) {
+            kill(xvfb_, SIGTERM);
+            waitpid(xvfb_, nullptr, 0);
+        }
+    }
+    void SetUp() override {
+        ASSERT_TRUE(x_) << "no virtual display: is Xvfb installed (scripts/install-deps.sh)?";
+    }
+    void TearDown() override {
+        if (game_ > 0 && WaitExit(game_, 0ms) < 0) {
+            kill(game_, SIGTERM);
+            waitpid(game_, nullptr, 0);
+        }
+    }
+    void Start(const std::string& platform) {
+        game_ = Spawn(
+            {ORRERY_GAME_BINARY, "--platform", platform, "--seed", "1", "--data-dir", folder_.path},
+            {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"});
+    }
+    void Xdo(const std::string& args) {
+        std::string command = "DISPLAY=" + display_ + " xdotool " + args;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    Frame Grab() const {
+        Frame frame;
+        frame.pixels.resize(static_cast<std::size_t>(kWidth * kHeight));
+        XImage* image =
+            XGetImage(x_, DefaultRootWindow(x_), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+        if (!image) return frame;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                unsigned long p = XGetPixel(image, x, y);
+                frame.pixels[static_cast<std::size_t>(y * kWidth + x)] = {
+                    static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255),
+                    static_cast<int>(p & 255)};
+            }
+        }
+        XDestroyImage(image);
+        return frame;
+    }
+    // Grabs until the frame passes the test or the time is up.
+    bool WaitFor(const std::function<bool(const Frame&)>& test, std::chrono::seconds limit = 8s) {
+        auto until = std::chrono::steady_clock::now() + limit;
+        Frame last;
+        while (std::chrono::steady_clock::now() < until) {
+            last = Grab();
+            if (test(last)) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        // The last frame seen, for whoever looks into the failure.
+        std::string path =
+            (std::filesystem::temp_directory_path() / "orrery-e2e-last.ppm").string();
+        if (FILE* out = std::fopen(path.c_str(), "wb")) {
+            std::fprintf(out, "P6\n%d %d\n255\n", kWidth, kHeight);
+            for (const Rgb& c : last.pixels) {
+                unsigned char rgb[3] = {static_cast<unsigned char>(c.r),
+                                        static_cast<unsigned char>(c.g),
+                                        static_cast<unsigned char>(c.b)};
+                std::fwrite(rgb, 1, 3, out);
+            }
+            std::fclose(out);
+            ADD_FAILURE() << "the last frame seen is in " << path;
+        }
+        return false;
+    }
+    // Drags with the left button in small steps, as a hand would.
+    void Drag(int x0, int y0, int x1, int y1, int steps = 12) {
+        Xdo("mousemove " + std::to_string(x0) + " " + std::to_string(y0) + " mousedown 1");
+        std::this_thread::sleep_for(80ms);
+        for (int i = 1; i <= steps; ++i) {
+            int x = x0 + (x1 - x0) * i / steps, y = y0 + (y1 - y0) * i / steps;
+            Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y));
+            std::this_thread::sleep_for(30ms);
+        }
+        std::this_thread::sleep_for(80ms);
+        Xdo("mouseup 1");
+    }
+    static bool MenuShown(const Frame& f) {
+        // The Start button's panel: a blue-grey block under the title.
+        const Rgb& c = f.At(725, 312);
+        return c.b > 60 && c.b > c.r + 20 && f.Count(540, 130, 740, 175, Bright) > 50;
+    }
+    static bool SunShown(const Frame& f) { return f.Count(600, 320, 680, 400, Yellow) > 5000; }
+
+    static inline Display* x_ = nullptr;
+    static inline std::string display_;
+    static inline pid_t xvfb_ = -1;
+    pid_t game_ = -1;
+    DataDir folder_;
+};
+
+TEST_F(GameWindow, FromTheLoaderThroughAttractAndTheMenuIntoPlayAndBack) {
+    Start("pc");
+    // Attract mode: the title and the prompt at the bottom.
+    ASSERT_TRUE(WaitFor([](const Frame& f) {
+        return f.Count(540, 70, 740, 130, Bright) > 200 &&
+               f.Count(480, 620, 800, 660, Bright) > 200;
+    })) << "attract mode never showed";
+    Xdo("mousemove 640 360 click 1");
+    ASSERT_TRUE(WaitFor(MenuShown)) << "the menu never showed";
+    Xdo("mousemove 640 300 click 1");
+    ASSERT_TRUE(WaitFor(SunShown)) << "play never showed its sun";
+    Frame before = Grab();
+    EXPECT_GT(before.Count(0, 624, kWidth, kHeight, Bluish), 100) << "no dock items";
+
+    // Earth from the dock (third of eleven items) to the upper right: a blue body appears there.
+    Drag(290, 672, 960, 200);
+    ASSERT_TRUE(WaitFor([](const Frame& f) { return f.Count(900, 140, 1020, 260, Bluish) > 30; }))
+        << "no planet where Earth was dropped";
+    // It orbits: a little later the blue is elsewhere around the sun.
+    ASSERT_TRUE(
+        WaitFor([](const Frame& f) { return f.Count(930, 170, 990, 230, Bluish) < 10; }, 12s))
+        << "the dropped planet does not move";
+
+    // A swipe across space launches a comet: pale blue specks where there were none.
+    auto comets = [](const Frame& f) {
+        return f.Count(0, 0, kWidth, 600, [](const Rgb& c) {
+            return c.b > 200 && c.g > 170 && c.r < 230 && c.b > c.r + 15;
+        });
+    };
+    int cometPixelsBefore = comets(Grab());
+    Drag(250, 450, 420, 380, 6);
+    ASSERT_TRUE(WaitFor([&](const Frame& f) { return comets(f) > cometPixelsBefore + 8; }))
+        << "no comet after a swipe";
+
+    // Camera mode: the wheel zooms in (the sun grows), a drag orbits (the stars behind move).
+    Xdo("mousemove 1180 32 click 1");
+    std::this_thread::sleep_for(300ms);
+    int sunBefore = Grab().Count(0, 100, kWidth, 620, Yellow);
+    Xdo("mousemove 640 500 click 4 click 4 click 4");
+    ASSERT_TRUE(WaitFor([&](const Frame& f) {
+        return f.Count(0, 100, kWidth, 620, Yellow) > sunBefore * 5 / 4;
+    })) << "the wheel did not zoom in";
+    Frame still = Grab();
+    Drag(300, 500, 500, 450, 8);
+    std::this_thread::sleep_for(300ms);
+    Frame turned = Grab();
+    int changed = 0;
+    // Left of the sun, below the read-out, above the dock: only the stars behind.
+    for (int y = 130; y < 600; y += 2)
+        for (int x = 0; x < 440; x += 2)
+            changed += Bright(still.At(x, y)) != Bright(turned.At(x, y));
+    EXPECT_GT(changed, 10) << "the view did not orbit";
+
+    // Escape goes back to the menu.
+    Xdo("key Escape");
+    EXPECT_TRUE(WaitFor(MenuShown)) << "Escape did not return to the menu";
+}
+
+TEST_F(GameWindow, TheMenusQuitButtonEndsTheGame) {
+    Start("mobile");
+    ASSERT_TRUE(WaitFor([](const Frame& f) { return f.Count(540, 70, 740, 130, Bright) > 200; }));
+    Xdo("mousemove 640 360 click 1");
+    ASSERT_TRUE(WaitFor(MenuShown));
+    // The mobile menu: Start, Credits, Sound, then Quit.
+    Xdo("mousemove 640 600 click 1");
+    EXPECT_EQ(WaitExit(game_, 5s), 0) << "the game did not quit";
+}
+
+TEST(GameProgram, BadFlagsGetTheUsageAndNoDisplayOneLine) {
+    std::string binary = ORRERY_GAME_BINARY;
+    struct Case {
+        std::string args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--bogus", 2, "usage: orrery"},
+        {"--window 12x", 2, "usage: orrery"},
+        {"--platform tv", 2, "unknown platform"},
+        {"--seed -4", 2, "--seed"},
+        {"", 1, "no display"},
+    };
+    for (const Case& c : cases) {
+        std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + binary +
+                              " " + c.args + " 2>&1";
+        FILE* out = popen(command.c_str(), "r");
+        ASSERT_TRUE(out);
+        std::string text;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, out))
+            text += buffer;
+        int status = pclose(out);
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.args << ": " << text;
+        EXPECT_NE(text.find(c.says), std::string::npos) << c.args << ": " << text;
+        if (c.status == 1) {
+            EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orrery

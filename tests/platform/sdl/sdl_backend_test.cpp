@@ -1,0 +1,272 @@
+// The windowed backend on SDL's offscreen driver: SDL events become the engine's input (touches
+// as a virtual display cannot make them), and the renderer's pixels show what the draw list
+// holds.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/application.hpp"
+#include "platform/input.hpp"
+#include "platform/random.hpp"
+#include "platform/screen.hpp"
+#include "platform/sdl/renderer.hpp"
+#include "platform/sdl/sdl_backend.hpp"
+#include "platform/ui.hpp"
+#include "platform/world.hpp"
+#include "scenes/scenes.hpp"
+#include "simulation/dock.hpp"
+#include "simulation/game_script.hpp"
+#include "simulation/globals.hpp"
+
+namespace orrery {
+namespace {
+
+class SdlBackendTest : public ::testing::Test {
+  protected:
+    void Open(bool mouseAsTouch = true) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        WindowOptions options;
+        options.width = 640;
+        options.height = 360;
+        options.hidden = true;
+        options.vsync = false;
+        options.sound = false;
+        options.mouseAsTouch = mouseAsTouch;
+        options.allowInvisibleDriver = true;
+        std::string error;
+        backend = SdlBackend::Open(options, error);
+        ASSERT_TRUE(backend) << error;
+        world = std::make_unique<World>(*backend);
+        Application::quitRequested = false;
+    }
+    void TearDown() override {
+        world.reset();
+        backend.reset();
+    }
+    static void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SdlBackend::PushEvent(e);
+    }
+    static void MouseButton(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        SdlBackend::PushEvent(e);
+    }
+    std::unique_ptr<SdlBackend> backend;
+    std::unique_ptr<World> world;
+};
+
+TEST_F(SdlBackendTest, FingersGetSmallIdsPhasesAndPixelPositions) {
+    Open();
+    ASSERT_EQ(Screen::width, 640);
+    Finger(SDL_FINGERDOWN, 777001, 0.25f, 0.25f);
+    Finger(SDL_FINGERDOWN, 42, 0.5f, 0.5f);
+    world->Frame();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(160, 270));  // y grows upwards
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+
+    Finger(SDL_FINGERMOTION, 777001, 0.5f, 0.25f);
+    world->Frame();
+    const Touch* moved = Input::FindTouch(0);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->phase, TouchPhase::Moved);
+    EXPECT_EQ(moved->deltaPosition, Vector2(160, 0));
+    EXPECT_EQ(Input::FindTouch(1)->phase, TouchPhase::Stationary);
+
+    Finger(SDL_FINGERUP, 777001, 0.5f, 0.25f);
+    world->Frame();
+    EXPECT_EQ(Input::FindTouch(0)->phase, TouchPhase::Ended);
+    world->Frame();
+    EXPECT_EQ(Input::FindTouch(0), nullptr);
+
+    // A new finger takes the freed id.
+    Finger(SDL_FINGERDOWN, 9, 0.1f, 0.1f);
+    world->Frame();
+    EXPECT_EQ(Input::FindTouch(0)->phase, TouchPhase::Began);
+}
+
+TEST_F(SdlBackendTest, ATapWithinOneFrameIsSeenBeginningThenEnding) {
+    Open();
+    Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f);
+    Finger(SDL_FINGERUP, 5, 0.5f, 0.5f);
+    world->Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    world->Frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+}
+
+TEST_F(SdlBackendTest, TheMouseIsFingerZeroOnlyWhereTouchesAreRead) {
+    for (bool asTouch : {true, false}) {
+        SCOPED_TRACE(asTouch ? "touch builds" : "web build");
+        Open(asTouch);
+        MouseButton(SDL_MOUSEBUTTONDOWN, 100, 60);
+        world->Frame();
+        EXPECT_TRUE(Input::GetMouseButtonDown(0));
+        EXPECT_EQ(Input::mousePosition, Vector3(100, 300, 0));
+        EXPECT_EQ(Input::touchCount(), asTouch ? 1 : 0);
+        MouseButton(SDL_MOUSEBUTTONUP, 120, 60);
+        world->Frame();
+        EXPECT_TRUE(Input::GetMouseButtonUp(0));
+        if (asTouch) {
+            ASSERT_EQ(Input::touchCount(), 1);
+            EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+            EXPECT_EQ(Input::GetTouch(0).position, Vector2(120, 300));
+        }
+        TearDown();
+    }
+}
+
+TEST_F(SdlBackendTest, KeysWheelAndQuit) {
+    Open();
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    SdlBackend::PushEvent(key);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 2;
+    SdlBackend::PushEvent(wheel);
+    world->Frame();
+    EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+    EXPECT_FLOAT_EQ(Input::mouseScroll, 0.2f);
+    EXPECT_TRUE(backend->running());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SdlBackend::PushEvent(quit);
+    world->Frame();
+    EXPECT_TRUE(Application::quitRequested);
+    EXPECT_FALSE(backend->running());
+}
+
+// Pixels of an RGBA read-back, rows bottom first.
+struct Rgb {
+    int r, g, b;
+};
+Rgb At(const Pixels& p, int x, int y) {
+    std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) +
+                     static_cast<std::size_t>(x)) *
+                    4;
+    return {p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]};
+}
+
+TEST_F(SdlBackendTest, ABodyShowsInItsColourWhereTheCameraProjectsItAndALabelShowsText) {
+    Open();
+    SceneObject* camera = world->CreateObject("Main Camera");
+    camera->tag = "MainCamera";
+    camera->transform.localPosition = {0, 0, -15};
+    camera->AddComponent<Camera>()->background = {0, 0, 0, 1};
+    SceneObject* body = world->CreateObject("body");
+    body->transform.localPosition = {4, 2, 0};
+    auto* mesh = body->AddComponent<MeshRenderer>();
+    mesh->material.color = {1, 0.1f, 0.1f, 1};
+    mesh->meshRadius = 1;
+    auto* label = world->CreateObject("label")->AddComponent<Text>();
+    label->anchor = Anchor::BottomLeft;
+    label->offset = {100, 40};
+    label->size = {200, 40};
+    label->text = "Orrery";
+    world->RunFrames(2);
+    Pixels pixels;
+    ASSERT_TRUE(backend->RenderToPixels(640, 360, pixels));
+    Vector3 at = world->mainCamera()->WorldToScreenPoint({4, 2, 0});
+    Rgb centre = At(pixels, static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_GT(centre.r, 90);
+    EXPECT_GT(centre.r, 2 * centre.g);
+    Rgb mirrored = At(pixels, 640 - static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_LT(mirrored.r, 40);  // nothing where the body is not
+    int bright = 0;
+    for (int y = 20; y < 60; ++y)
+        for (int x = 0; x < 200; ++x)
+            bright += At(pixels, x, y).g > 150;
+    EXPECT_GT(bright, 100) << "the label's region is empty";
+}
+
+TEST_F(SdlBackendTest, ThousandsOfSmallBodiesAreOneDrawAndDrawingLeavesTheSharedRandomAlone) {
+    Open();
+    SceneObject* camera = world->CreateObject("Main Camera");
+    camera->tag = "MainCamera";
+    camera->transform.localPosition = {0, 0, -15};
+    camera->AddComponent<Camera>();
+    for (int i = 0; i < 3000; ++i) {
+        SceneObject* rock = world->CreateObject("rock");
+        rock->transform.localPosition = {static_cast<float>(i % 60) * 0.2f - 6,
+                                         static_cast<float>(i / 60) * 0.2f - 5, 0};
+        auto* mesh = rock->AddComponent<MeshRenderer>();
+        mesh->mesh = Mesh::Impostor;
+        mesh->meshRadius = 0.08f;
+    }
+    auto* burst = world->CreateObject("burst")->AddComponent<Particles>();
+    burst->emissionRate = 500;
+    world->RunFrames(1);
+    backend->renderer().finishEachFrame = true;
+    Random::InitState(11);
+    float expected = (Random::InitState(11), Random::value());
+    Random::InitState(11);
+    world->RunFrames(5);
+    EXPECT_EQ(Random::value(), expected);
+    EXPECT_GT(backend->renderer().effects().particleCount(), 0u);
+    // Starfield, the batch, the particles and the interface: a handful of draws, not 3000.
+    EXPECT_LT(backend->renderer().lastTimes().drawCalls, 10);
+}
+
+TEST_F(SdlBackendTest, ASquashedWindowStillDrawsAndReadsBack) {
+    Open();
+    SceneObject* camera = world->CreateObject("Main Camera");
+    camera->tag = "MainCamera";
+    camera->AddComponent<Camera>();
+    world->Frame();
+    Pixels pixels;
+    EXPECT_TRUE(backend->RenderToPixels(1, 1, pixels));
+    EXPECT_EQ(pixels.rgba.size(), 4u);
+    EXPECT_FALSE(backend->RenderToPixels(0, 5, pixels));
+}
+
+// A finger on the mobile build drags Earth out of the dock: the planet joins the system where
+// the finger let go.
+TEST_F(SdlBackendTest, AFingerDragsAPlanetOutOfTheDock) {
+    Open();
+    Globals::version = "mobile";
+    RegisterScenes(*world);
+    world->LoadSceneNow("main mobile");
+    world->RunFrames(2);
+    auto* game = world->Find("Scripts")->GetComponent<GameScript>();
+    Camera* camera = world->mainCamera();
+    SceneObject* earth = world->Find("Earth");
+    ASSERT_TRUE(earth && camera);
+    Vector3 from = camera->WorldToScreenPoint(earth->transform.position());
+    auto normal = [](Vector3 screen) {
+        return std::pair<float, float>{screen.x / static_cast<float>(Screen::width),
+                                       1 - screen.y / static_cast<float>(Screen::height)};
+    };
+    auto [fx, fy] = normal(from);
+    Finger(SDL_FINGERDOWN, 3, fx, fy);
+    world->Frame();
+    Finger(SDL_FINGERMOTION, 3, 0.6f, 0.4f);
+    world->Frame();
+    Finger(SDL_FINGERMOTION, 3, 0.7f, 0.3f);
+    world->Frame();
+    Finger(SDL_FINGERUP, 3, 0.7f, 0.3f);
+    world->RunFrames(2);
+    ASSERT_EQ(game->numPlanets, 2);
+    Vector3 dropped = camera->WorldToScreenPoint(game->planets[1]->transform().position());
+    EXPECT_NEAR(dropped.x, 0.7f * 640, 25);
+    EXPECT_NEAR(dropped.y, 0.7f * 360, 25);
+}
+
+}  // namespace
+}  // namespace orrery
