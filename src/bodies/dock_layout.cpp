@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bodies/drag_object.hpp"
+#include "platform/float_functions.hpp"
 #include "platform/rendering.hpp"
 #include "platform/screen.hpp"
 #include "platform/world.hpp"

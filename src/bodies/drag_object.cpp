@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/float_functions.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
 #include "simulation/game_script.hpp"
@@ -102,7 +103,7 @@ void DragObject::UpdateLine() {
     float a = kFirstLineAngle;
     for (Vector3& point : line->points) {
         float radians = a * kDeg2Rad;
-        point = {centre.x + r * std::sin(radians), centre.y + r * std::cos(radians), 0};
+        point = {centre.x + r * Sin(radians), centre.y + r * Cos(radians), 0};
         a += 360.0f / static_cast<float>(segments);
     }
 }

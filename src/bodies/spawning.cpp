@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/application.hpp"
+#include "platform/float_functions.hpp"
 #include "platform/random.hpp"
 #include "platform/world.hpp"
 #include "simulation/game_script.hpp"
@@ -73,8 +74,8 @@ void GameScript::AddBelt(float x, float y) {
         float theta = Random::Range(0.0f, 1.0f) * 6.28f;
         float t = Random::Range(0.0f, 1.0f);
         float rho = (R - R / 15) + ((R + R / 15) - (R - R / 15)) * t;
-        Asteroid* roid = SpawnAsteroid(rho * std::cos(theta) + o.x * distPerUnit,
-                                       rho * std::sin(theta) + o.y * distPerUnit);
+        Asteroid* roid = SpawnAsteroid(rho * Cos(theta) + o.x * distPerUnit,
+                                       rho * Sin(theta) + o.y * distPerUnit);
         if (!roid) return;
         asteroids.push_back(roid);
         numRoids += 1;
@@ -91,7 +92,7 @@ void GameScript::AddCluster(float x, float y) {
         float theta = Random::Range(0.0f, 1.0f) * 6.28f;
         float t = Random::Range(0.0f, 1.0f);
         float rho = t * 0.5f;
-        Asteroid* roid = SpawnAsteroid(c.x + rho * std::cos(theta), c.y + rho * std::sin(theta));
+        Asteroid* roid = SpawnAsteroid(c.x + rho * Cos(theta), c.y + rho * Sin(theta));
         if (!roid) return;
         numRoids += 1;
         asteroids.push_back(roid);

@@ -1,16 +1,15 @@
 #include "frontend/json_writer.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "frontend/shortest_float.hpp"
 
 namespace orrery {
 
 std::string FormatFloat(float value) {
     if (!std::isfinite(value)) return "null";  // JSON has no infinities or NaN
-    char text[32];
-    auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+    return ShortestFloat(value);
 }
 
 std::string Quote(std::string_view text) {

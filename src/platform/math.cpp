@@ -4,10 +4,15 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/float_functions.hpp"
+
 namespace orrery {
 
+// glm::angleAxis would take sin and cos from the C library, whose last bits differ by build.
 Quaternion AngleAxis(float degrees, Vector3 axis) {
-    return glm::angleAxis(degrees * kDeg2Rad, Normalized(axis));
+    float half = degrees * kDeg2Rad * 0.5f;
+    Vector3 turned = Normalized(axis) * Sin(half);
+    return Quaternion(Cos(half), turned.x, turned.y, turned.z);
 }
 
 Quaternion Euler(float x, float y, float z) {

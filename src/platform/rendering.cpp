@@ -1,15 +1,15 @@
 #include "platform/rendering.hpp"
 
 #include <cmath>
-#include <glm/ext/matrix_clip_space.hpp>
 
+#include "platform/float_functions.hpp"
 #include "platform/scene_object.hpp"
 #include "platform/screen.hpp"
 
 namespace orrery {
 
 float Camera::HalfHeightAt(float distance) const {
-    return distance * std::tan(fieldOfView / 2 * kDeg2Rad);
+    return distance * Tan(fieldOfView / 2 * kDeg2Rad);
 }
 
 float Camera::aspect() const {
@@ -24,8 +24,17 @@ Matrix4 Camera::ViewMatrix() const {
     return turn;
 }
 
+// glm::perspectiveLH_NO's matrix, with the tangent taken from the engine: picking reads the
+// diagonal back, so its bits reach the game.
 Matrix4 Camera::ProjectionMatrix() const {
-    return glm::perspectiveLH_NO(fieldOfView * kDeg2Rad, aspect(), nearClip, farClip);
+    float tanHalf = Tan(fieldOfView * kDeg2Rad / 2);
+    Matrix4 projection(0.0f);
+    projection[0][0] = 1 / (aspect() * tanHalf);
+    projection[1][1] = 1 / tanHalf;
+    projection[2][2] = (farClip + nearClip) / (farClip - nearClip);
+    projection[2][3] = 1;
+    projection[3][2] = -(2 * farClip * nearClip) / (farClip - nearClip);
+    return projection;
 }
 
 // Screen points are pixels from the bottom left with the distance along the view axis as z;

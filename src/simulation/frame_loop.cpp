@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "platform/application.hpp"
+#include "platform/float_functions.hpp"
 #include "platform/log.hpp"
 #include "platform/screen.hpp"
 #include "platform/time.hpp"

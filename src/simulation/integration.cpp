@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/float_functions.hpp"
 #include "platform/task_runner.hpp"
 #include "simulation/game_script.hpp"
 #include "simulation/nbody_kernel.hpp"
@@ -49,9 +50,9 @@ inline float Distance2D(float ax, float ay, float bx, float by) {
 }
 
 void TurnTail(Comet& comet) {
-    float angle = std::atan2(comet.cy, comet.cx) * kRad2Deg;
+    float angle = Atan2(comet.cy, comet.cx) * kRad2Deg;
     float pull = std::sqrt(comet.cx * comet.cx + comet.cy * comet.cy);
-    float strength = std::min(std::exp(std::pow(pull, 0.25f) / 6), 10.0f);
+    float strength = std::min(Exp(Pow(pull, 0.25f) / 6), 10.0f);
     comet.UpdateTail(strength, angle);
 }
 

@@ -1,6 +1,7 @@
 // The look of a body, set up once when it is created, and the timed flares of stars.
 #include <cmath>
 
+#include "platform/float_functions.hpp"
 #include "platform/random.hpp"
 #include "platform/time.hpp"
 #include "platform/world.hpp"
@@ -81,8 +82,8 @@ void Planet::ShowFlare() {
     float radians = static_cast<float>(angle) * kDeg2Rad;
     if (auto* follower = copy->GetComponent<FlareScript>()) {
         follower->parentObj = &gameObject();
-        follower->xOffset = std::cos(radians) * scale / 2;
-        follower->yOffset = std::sin(radians) * scale / 2;
+        follower->xOffset = Cos(radians) * scale / 2;
+        follower->yOffset = Sin(radians) * scale / 2;
     }
     copy->transform.Rotate({0, 0, static_cast<float>(angle) - 90});
 }

@@ -1,0 +1,13 @@
+# The web build: Debian's emscripten, WebGL 2 through SDL2 built from Debian's source.
+# scripts/build-web.sh passes SDL2_DIR and the SQLite paths; the header-only libraries come
+# from Debian's packages through web_packages/.
+include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
+
+# The game throws and catches (bad scenarios, damaged files), and emscripten turns exceptions
+# off by default. The bit-for-bit flags of the desktop build are set by the project itself.
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sALLOW_MEMORY_GROWTH=1")
+
+set(glm_DIR "${CMAKE_CURRENT_LIST_DIR}/web_packages/glm" CACHE PATH "glm for the web build")
+set(nlohmann_json_DIR "${CMAKE_CURRENT_LIST_DIR}/web_packages/nlohmann_json"
+    CACHE PATH "nlohmann_json for the web build")

@@ -1,0 +1,117 @@
+#include "frontend/shortest_float.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+
+namespace orrery {
+
+namespace {
+
+// digits × 10^(exponent − count + 1): `count` significant digits, the first one's power of ten
+// is `exponent`.
+struct Decimal {
+    std::uint64_t digits = 0;
+    int count = 0;
+    int exponent = 0;
+};
+
+std::uint64_t PowerOfTen(int n) {
+    std::uint64_t power = 1;
+    while (n-- > 0)
+        power *= 10;
+    return power;
+}
+
+// The closest decimal of `count` digits; printf rounds exactly.
+Decimal Rounded(float value, int count) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*e", count - 1, static_cast<double>(value));
+    Decimal decimal{0, count, 0};
+    const char* c = text;
+    for (; *c != 'e'; ++c) {
+        if (*c >= '0' && *c <= '9') decimal.digits = decimal.digits * 10 + (*c - '0');
+    }
+    decimal.exponent = std::atoi(c + 1);
+    return decimal;
+}
+
+// The next decimal of the same length above (step 1) or below (step −1).
+Decimal Neighbour(Decimal decimal, int step) {
+    std::uint64_t low = PowerOfTen(decimal.count - 1);
+    if (step > 0 && decimal.digits + 1 == low * 10)
+        return {low, decimal.count, decimal.exponent + 1};
+    if (step < 0 && decimal.digits == low) {
+        return {low * 10 - 1, decimal.count, decimal.exponent - 1};
+    }
+    decimal.digits += step;
+    return decimal;
+}
+
+std::string Scientific(Decimal decimal) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%llue%d", static_cast<unsigned long long>(decimal.digits),
+                  decimal.exponent - decimal.count + 1);
+    return text;
+}
+
+bool ReadsBack(Decimal decimal, float value) {
+    return decimal.digits != 0 && std::strtof(Scientific(decimal).c_str(), nullptr) == value;
+}
+
+// Shortest first. Of the decimals of one length the closest is printf's, ties to even; when it
+// falls just outside the values that read back (the gap below a power of two is half the gap
+// above), only the next decimal on the other side of the value can still fall inside.
+Decimal Shortest(float value) {
+    for (int count = 1;; ++count) {
+        Decimal nearest = Rounded(value, count);
+        for (Decimal candidate : {nearest, Neighbour(nearest, 1), Neighbour(nearest, -1)}) {
+            if (ReadsBack(candidate, value)) return candidate;
+        }
+    }
+}
+
+std::string Digits(Decimal decimal) {
+    while (decimal.count > 1 && decimal.digits % 10 == 0) {
+        decimal.digits /= 10;
+        --decimal.count;
+    }
+    return std::to_string(decimal.digits);
+}
+
+std::string WithExponent(const std::string& digits, int exponent) {
+    std::string text = digits.substr(0, 1);
+    if (digits.size() > 1) text += "." + digits.substr(1);
+    char power[16];
+    std::snprintf(power, sizeof power, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    return text + power;
+}
+
+// A whole number's plain form has as many characters whatever its last digits are, so it
+// prints the closest whole number rather than the shortest digits padded with zeros.
+std::string Plain(const std::string& digits, int exponent, float value) {
+    int count = static_cast<int>(digits.size());
+    if (exponent < 0) return "0." + std::string(-exponent - 1, '0') + digits;
+    if (exponent < count - 1)
+        return digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
+    char text[48];
+    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
+    return text;
+}
+
+}  // namespace
+
+std::string ShortestFloat(float value) {
+    std::string sign = std::signbit(value) ? "-" : "";
+    value = std::fabs(value);
+    if (value == 0.0f) return sign + "0";
+    Decimal decimal = Shortest(value);
+    std::string digits = Digits(decimal);
+    std::string plain = Plain(digits, decimal.exponent, value);
+    std::string scientific = WithExponent(digits, decimal.exponent);
+    return sign + (scientific.size() < plain.size() ? scientific : plain);
+}
+
+}  // namespace orrery
