@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "frontend/shortest_float.hpp"
+#include "platform/shortest_float.hpp"
 
 namespace orrery {
 

@@ -1,6 +1,5 @@
 #include "frontend/system_file.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>

@@ -1,10 +1,11 @@
 #include "platform/math.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/float_functions.hpp"
+#include "platform/shortest_float.hpp"
 
 namespace orrery {
 
@@ -65,13 +66,9 @@ std::string ToString(float value) {
 std::string RoundTripText(float value) {
     if (!std::isfinite(value)) return "null";
     if (value == 0 && std::signbit(value)) return "-0.0";
-    char text[40];
-    auto shortest = std::to_chars(text, text + sizeof text, value);
-    double read = 0;
-    std::from_chars(text, shortest.ptr, read);
-    if (static_cast<float>(read) == value) return std::string(text, shortest.ptr);
-    auto longer = std::to_chars(text, text + sizeof text, static_cast<double>(value));
-    return std::string(text, longer.ptr);
+    std::string shortest = ShortestFloat(value);
+    if (static_cast<float>(std::strtod(shortest.c_str(), nullptr)) == value) return shortest;
+    return ShortestDouble(static_cast<double>(value));
 }
 
 std::string ToString(Vector2 v) {

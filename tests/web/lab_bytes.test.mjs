@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -32,13 +32,27 @@ function run(program, args, input) {
 const native = (args, input) => run(nativeLab, args, input);
 const web = (args, input) => run(process.execPath, [webLab, ...args], input);
 
+// run and play write into a scratch folder whose name can show in the report (the save
+// control's message), so both builds get the same fresh folder, one after the other.
 async function bothWays(args, input) {
-  const [n, w] = await Promise.all([native(args, input), web(args, input)]);
-  assert.equal(n.status, 0, `native ${args.join(' ')}: ${n.stderr}`);
-  assert.equal(w.status, 0, `web ${args.join(' ')}: ${w.stderr}`);
-  assert.ok(n.stdout.length > 0);
-  assert.ok(n.stdout.equals(w.stdout), `${args.join(' ')}: the two builds print different bytes`);
-  return n.stdout.toString();
+  const scratch = ['run', 'play'].includes(args[0]) && !args.includes('--data-dir');
+  const dir = scratch ? mkdtempSync(path.join(tmpdir(), 'orrery-lab-both-')) : null;
+  const withDir = scratch ? [...args, '--data-dir', dir] : args;
+  try {
+    const n = await native(withDir, input);
+    if (scratch) {
+      rmSync(dir, { recursive: true, force: true });
+      mkdirSync(dir);
+    }
+    const w = await web(withDir, input);
+    assert.equal(n.status, 0, `native ${args.join(' ')}: ${n.stderr}`);
+    assert.equal(w.status, 0, `web ${args.join(' ')}: ${w.stderr}`);
+    assert.ok(n.stdout.length > 0);
+    assert.ok(n.stdout.equals(w.stdout), `${args.join(' ')}: the two builds print different bytes`);
+    return n.stdout.toString();
+  } finally {
+    if (scratch) rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 const bothWaysJson = async (args, input) => JSON.parse(await bothWays(args, input));

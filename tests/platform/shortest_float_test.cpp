@@ -1,6 +1,6 @@
 // The lab prints floats by its own routine so that the WebAssembly build, whose C++ library
 // has no float to_chars, prints the same bytes; natively it must agree with to_chars.
-#include "frontend/shortest_float.hpp"
+#include "platform/shortest_float.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace orrery {
 namespace {
 
-std::string ToChars(float value) {
+template <class Real>
+std::string ToChars(Real value) {
     char text[64];
     auto result = std::to_chars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
@@ -54,6 +57,34 @@ TEST(ShortestFloat, AgreesWithToCharsAcrossTheRange) {
         }
     }
     EXPECT_EQ(differing, 0);
+}
+
+// Doubles reach the scenario files when a float's own shortest form would not read back.
+TEST(ShortestFloat, DoublesAgreeWithToCharsAcrossTheRange) {
+    std::mt19937_64 generator(7);
+    int differing = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::uint64_t bits = generator();
+        if (i % 3 == 0) bits &= ~((std::uint64_t(1) << 52) - 1) | 3;  // near powers of two
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (!std::isfinite(value)) continue;
+        std::string expected = ToChars(value);
+        std::string actual = ShortestDouble(value);
+        if (actual != expected && ++differing <= 10) {
+            ADD_FAILURE() << std::hex << bits << ": " << actual << " instead of " << expected;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(ShortestDouble(0.1), "0.1");
+    EXPECT_EQ(ShortestDouble(static_cast<double>(0.1f)), "0.10000000149011612");
+    EXPECT_EQ(ShortestDouble(1e22), "1e+22");
+    EXPECT_EQ(ShortestDouble(123456789012.0), "123456789012");
+    for (double special : {std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(), std::nan("")}) {
+        EXPECT_EQ(ShortestDouble(special), ToChars(special));
+        EXPECT_EQ(ShortestFloat(static_cast<float>(special)), ToChars(static_cast<float>(special)));
+    }
 }
 
 TEST(ShortestFloat, ChoosesBetweenPlainAndExponentForms) {

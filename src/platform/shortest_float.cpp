@@ -1,10 +1,11 @@
-#include "frontend/shortest_float.hpp"
+#include "platform/shortest_float.hpp"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <limits>
 
 namespace orrery {
 
@@ -26,9 +27,9 @@ std::uint64_t PowerOfTen(int n) {
 }
 
 // The closest decimal of `count` digits; printf rounds exactly.
-Decimal Rounded(float value, int count) {
+Decimal Rounded(double value, int count) {
     char text[40];
-    std::snprintf(text, sizeof text, "%.*e", count - 1, static_cast<double>(value));
+    std::snprintf(text, sizeof text, "%.*e", count - 1, value);
     Decimal decimal{0, count, 0};
     const char* c = text;
     for (; *c != 'e'; ++c) {
@@ -57,20 +58,32 @@ std::string Scientific(Decimal decimal) {
     return text;
 }
 
-bool ReadsBack(Decimal decimal, float value) {
-    return decimal.digits != 0 && std::strtof(Scientific(decimal).c_str(), nullptr) == value;
+float Read(const std::string& text, float) {
+    return std::strtof(text.c_str(), nullptr);
+}
+
+double Read(const std::string& text, double) {
+    return std::strtod(text.c_str(), nullptr);
+}
+
+template <class Real>
+bool ReadsBack(Decimal decimal, Real value) {
+    return decimal.digits != 0 && Read(Scientific(decimal), value) == value;
 }
 
 // Shortest first. Of the decimals of one length the closest is printf's, ties to even; when it
 // falls just outside the values that read back (the gap below a power of two is half the gap
 // above), only the next decimal on the other side of the value can still fall inside.
-Decimal Shortest(float value) {
-    for (int count = 1;; ++count) {
+template <class Real>
+Decimal Shortest(Real value) {
+    constexpr int kEnough = std::numeric_limits<Real>::max_digits10;
+    for (int count = 1; count < kEnough; ++count) {
         Decimal nearest = Rounded(value, count);
         for (Decimal candidate : {nearest, Neighbour(nearest, 1), Neighbour(nearest, -1)}) {
             if (ReadsBack(candidate, value)) return candidate;
         }
     }
+    return Rounded(value, kEnough);
 }
 
 std::string Digits(Decimal decimal) {
@@ -91,27 +104,45 @@ std::string WithExponent(const std::string& digits, int exponent) {
 
 // A whole number's plain form has as many characters whatever its last digits are, so it
 // prints the closest whole number rather than the shortest digits padded with zeros.
-std::string Plain(const std::string& digits, int exponent, float value) {
+std::string Plain(const std::string& digits, int exponent, double value) {
     int count = static_cast<int>(digits.size());
     if (exponent < 0) return "0." + std::string(-exponent - 1, '0') + digits;
     if (exponent < count - 1)
         return digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
     char text[48];
-    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
+    std::snprintf(text, sizeof text, "%.0f", value);
     return text;
+}
+
+std::size_t PlainLength(const std::string& digits, int exponent) {
+    std::size_t count = digits.size();
+    if (exponent < 0) return count + 1 + static_cast<std::size_t>(-exponent);
+    if (exponent < static_cast<int>(count) - 1) return count + 1;
+    return static_cast<std::size_t>(exponent) + 1;
+}
+
+template <class Real>
+std::string ShortestOf(Real value) {
+    std::string sign = std::signbit(value) ? "-" : "";
+    if (std::isnan(value)) return sign + "nan";
+    value = std::fabs(value);
+    if (std::isinf(value)) return sign + "inf";
+    if (value == 0) return sign + "0";
+    Decimal decimal = Shortest(value);
+    std::string digits = Digits(decimal);
+    std::string scientific = WithExponent(digits, decimal.exponent);
+    if (scientific.size() < PlainLength(digits, decimal.exponent)) return sign + scientific;
+    return sign + Plain(digits, decimal.exponent, static_cast<double>(value));
 }
 
 }  // namespace
 
 std::string ShortestFloat(float value) {
-    std::string sign = std::signbit(value) ? "-" : "";
-    value = std::fabs(value);
-    if (value == 0.0f) return sign + "0";
-    Decimal decimal = Shortest(value);
-    std::string digits = Digits(decimal);
-    std::string plain = Plain(digits, decimal.exponent, value);
-    std::string scientific = WithExponent(digits, decimal.exponent);
-    return sign + (scientific.size() < plain.size() ? scientific : plain);
+    return ShortestOf(value);
+}
+
+std::string ShortestDouble(double value) {
+    return ShortestOf(value);
 }
 
 }  // namespace orrery
