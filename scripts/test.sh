@@ -6,3 +6,4 @@ scripts/install-deps.sh
 scripts/build.sh
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 scripts/test-hardened.sh
+scripts/test-web.sh
