@@ -4,6 +4,16 @@
 
 namespace orrery {
 
+namespace {
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+}  // namespace
+
 TaskRunner::TaskRunner(int threads) {
     for (int i = 1; i < threads; ++i)
         workers_.emplace_back([this] { WorkerLoop(); });
@@ -27,29 +37,45 @@ int TaskRunner::HardwareThreads() {
     return n == 0 ? 1 : static_cast<int>(n);
 }
 
-void TaskRunner::TakeChunks(const Job& job) {
-    for (std::size_t i = next_.fetch_add(1); i < job.chunks; i = next_.fetch_add(1))
-        job.run(job.context, i, job.count, job.chunk);
+void TaskRunner::TakeChunks(const Job& job, std::uint32_t generation) {
+    const std::uint64_t base = std::uint64_t(generation) << 32;
+    std::uint64_t ticket = ticket_.load();
+    for (;;) {
+        if ((ticket & ~0xFFFFFFFFull) != base || (ticket & 0xFFFFFFFFull) >= job.chunks) return;
+        if (!ticket_.compare_exchange_weak(ticket, ticket + 1)) continue;
+        job.run(job.context, static_cast<std::size_t>(ticket & 0xFFFFFFFFull), job.count,
+                job.chunk);
+        if (finished_.fetch_add(1) + 1 == job.chunks) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_.notify_all();
+        }
+        ticket = ticket_.load();
+    }
 }
 
 void TaskRunner::RunJob(const Job& job) {
+    std::uint32_t generation;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         job_ = job;
-        next_.store(0);
-        busy_ = static_cast<int>(workers_.size());
-        ++generation_;
+        generation = ++generation_;
+        finished_.store(0);
+        ticket_.store(std::uint64_t(generation) << 32);
+        published_.store(generation);
     }
     wake_.notify_all();
-    TakeChunks(job);
-    // Every worker has left the job before the caller's task object goes out of scope.
+    TakeChunks(job, generation);
+    // The caller returns once every chunk has run; a worker that wakes later finds none left.
     std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
+    done_.wait(lock, [&] { return finished_.load() == job.chunks; });
 }
 
 void TaskRunner::WorkerLoop() {
-    unsigned long seen = 0;
+    constexpr int kWatch = 4000;
+    std::uint32_t seen = 0;
     for (;;) {
+        for (int i = 0; i < kWatch && published_.load(std::memory_order_relaxed) == seen; ++i)
+            Pause();
         Job job;
         {
             std::unique_lock<std::mutex> lock(mutex_);
@@ -58,9 +84,7 @@ void TaskRunner::WorkerLoop() {
             seen = generation_;
             job = job_;
         }
-        TakeChunks(job);
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (--busy_ == 0) done_.notify_one();
+        TakeChunks(job, seen);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -56,16 +57,22 @@ class TaskRunner {
 
     void RunJob(const Job& job);
     void WorkerLoop();
-    void TakeChunks(const Job& job);
+    // Runs chunks of the job of that generation while any are left.
+    void TakeChunks(const Job& job, std::uint32_t generation);
 
     std::vector<std::thread> workers_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     Job job_{};
-    unsigned long generation_ = 0;
-    int busy_ = 0;
+    std::uint32_t generation_ = 0;
     bool stopping_ = false;
-    std::atomic<std::size_t> next_{0};
+    // The generation of the running job above the index of its next chunk, so that a worker
+    // that wakes late can never take a chunk of a later job.
+    std::atomic<std::uint64_t> ticket_{0};
+    std::atomic<std::size_t> finished_{0};
+    // The latest generation, readable without the lock: workers watch it for a moment before
+    // they sleep, as the next job of a frame usually follows at once.
+    std::atomic<std::uint32_t> published_{0};
 };
 
 // The runner the simulation uses: all hardware threads unless SetWorkerThreads chose another

@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/backend.hpp"
 #include "platform/float_functions.hpp"
 #include "platform/task_runner.hpp"
+#include "platform/world.hpp"
 #include "simulation/game_script.hpp"
 #include "simulation/nbody_kernel.hpp"
 #include "simulation/particle_field.hpp"
@@ -59,24 +61,27 @@ void TurnTail(Comet& comet) {
 }  // namespace
 
 void GameScript::RunGame() {
-    if (cyclesPerDraw <= 0) return;
     TaskRunner& tasks = Tasks();
+    // The arrays follow the lists even in a frame without cycles, so that they never keep a
+    // body that left.
     roidField.Join(asteroids, tasks);
     cometField.Join(comets, tasks);
+    if (cyclesPerDraw <= 0) return;
     for (int cycle = 0; cycle < cyclesPerDraw; ++cycle) {
         RunCycle(tasks);
         // A routine called by the cycle that changed a list some other way than removing the
         // body the cycle named: the arrays follow the list again.
         if (roidField.liveCount() != asteroids.size()) {
-            roidField.WriteBack(tasks);
+            roidField.WriteBack(tasks, true);
             roidField.Join(asteroids, tasks);
         }
         if (cometField.liveCount() != comets.size()) {
-            cometField.WriteBack(tasks);
+            cometField.WriteBack(tasks, true);
             cometField.Join(comets, tasks);
         }
     }
-    roidField.WriteBack(tasks);
+    // Asteroids are drawn where they are, but nothing else looks at their scene positions.
+    roidField.WriteBack(tasks, world().backend().DrawsFrames());
 }
 
 void GameScript::RunCycle(TaskRunner& tasks) {

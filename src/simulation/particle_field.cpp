@@ -18,13 +18,33 @@ std::size_t Padded(std::size_t count) {
 
 void ParticleField::Resize(std::size_t count) {
     bodies_.resize(count);
-    retired_ = 0;
     std::size_t padded = Padded(count);
     for (auto* column : {&x_, &y_, &z_, &vx_, &vy_, &dx_, &dy_, &cx_, &cy_}) {
         if (column->size() < padded) column->resize(padded);
         // The lanes past the last body hold zeros, so they never compute with stale values.
-        std::fill(column->begin() + static_cast<std::ptrdiff_t>(count), column->end(), 0.0f);
+        std::fill(column->begin() + static_cast<std::ptrdiff_t>(count),
+                  column->begin() + static_cast<std::ptrdiff_t>(padded), 0.0f);
     }
+}
+
+void ParticleField::Truncate(std::size_t count) {
+    for (std::size_t i = count; i < bodies_.size(); ++i) {
+        if (!bodies_[i]) --retired_;
+    }
+    if (count < bodies_.size()) Resize(count);
+}
+
+void ParticleField::Compact() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        if (!bodies_[i]) continue;
+        bodies_[kept] = bodies_[i];
+        for (auto* column : {&x_, &y_, &z_, &vx_, &vy_, &dx_, &dy_, &cx_, &cy_})
+            (*column)[kept] = (*column)[i];
+        ++kept;
+    }
+    retired_ = 0;
+    Resize(kept);
 }
 
 void ParticleField::Read(std::size_t i, const MasslessBody& body) {
@@ -36,6 +56,44 @@ void ParticleField::Read(std::size_t i, const MasslessBody& body) {
     vy_[i] = body.vy;
 }
 
+void ParticleField::PrepareChunks(std::size_t joining) {
+    std::size_t chunks = (joining + kCopyChunk - 1) / kCopyChunk;
+    if (chunkParents_.size() < chunks) chunkParents_.resize(chunks);
+}
+
+void ParticleField::MergeParents(std::size_t joined) {
+    if (liveCount() == joined) {
+        // Every lane is new: the parent is found afresh.
+        parentKnown_ = false;
+        sharedParent_ = true;
+    }
+    std::size_t chunks = (joined + kCopyChunk - 1) / kCopyChunk;
+    for (std::size_t c = 0; c < chunks && sharedParent_; ++c) {
+        const ChunkParent& seen = chunkParents_[c];
+        SceneObject* object = seen.parent ? &seen.parent->gameObject() : nullptr;
+        if (!seen.shared) {
+            sharedParent_ = false;
+        } else if (!parentKnown_) {
+            parentKnown_ = true;
+            parent_ = object;
+            atRoot_ = object == nullptr;
+        } else if (atRoot_ ? object != nullptr : (!object || object != parent_.get())) {
+            sharedParent_ = false;
+        }
+    }
+}
+
+void ParticleField::CheckCoordinates() {
+    bool unitIsOne = GameScript::distPerUnit == 1;
+    if (liveCount() == 0 || (sharedParent_ && parentKnown_ && atRoot_)) {
+        sceneCoordinates_ = unitIsOne;
+        return;
+    }
+    SceneObject* parent = parent_.get();
+    sceneCoordinates_ =
+        unitIsOne && sharedParent_ && parentKnown_ && parent && IsFlatChain(&parent->transform);
+}
+
 bool ParticleField::IsFlatChain(const Transform* parent) {
     for (const Transform* t = parent; t; t = t->parent()) {
         if (t->localPosition != Vector3(0.0f) || t->localRotation != Identity() ||
@@ -44,10 +102,6 @@ bool ParticleField::IsFlatChain(const Transform* parent) {
         }
     }
     return true;
-}
-
-bool ParticleField::GameScriptUnitIsOne() {
-    return GameScript::distPerUnit == 1;
 }
 
 void ParticleField::WriteBack(std::size_t i) {
@@ -64,10 +118,28 @@ void ParticleField::WriteBack(std::size_t i) {
     body.Place();
 }
 
-void ParticleField::WriteBack(TaskRunner& tasks) {
-    tasks.ParallelFor(count(), kCopyChunk, [this](std::size_t, std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i)
-            WriteBack(i);
+void ParticleField::WriteBack(TaskRunner& tasks, bool place) {
+    // The bodies lie apart in memory: their lines are asked for well before they are written.
+    constexpr std::size_t kAhead = 16;
+    tasks.ParallelFor(count(), kCopyChunk, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            if (i + kAhead < end && bodies_[i + kAhead])
+                __builtin_prefetch(&bodies_[i + kAhead]->x, 1);
+            if (!bodies_[i]) continue;
+            if (place) {
+                WriteBack(i);
+                continue;
+            }
+            MasslessBody& body = *bodies_[i];
+            body.x = x_[i];
+            body.y = y_[i];
+            body.vx = vx_[i];
+            body.vy = vy_[i];
+            body.dx = dx_[i];
+            body.dy = dy_[i];
+            body.cx = cx_[i];
+            body.cy = cy_[i];
+        }
     });
 }
 

@@ -223,3 +223,53 @@ TEST_F(IntegrationTest, CometTailsFollowThePullOfBodiesTitledSun) {
 
 }  // namespace
 }  // namespace orrery
+
+namespace orrery {
+namespace {
+
+struct ParticleState {
+    float x, y, vx, vy;
+    bool operator==(const ParticleState&) const = default;
+};
+
+// Asteroids pull nothing, so taking some out between frames, or adding new ones at the end,
+// changes no other body's path by a single bit.
+std::vector<ParticleState> RunBelt(bool removeSome) {
+    testing::PlayScene scene;
+    scene.SetSun({.mass = 333000, .scale = 1, .isStar = true, .title = "Sun"});
+    scene.Begin();
+    GameScript& game = *scene.game;
+    for (int i = 0; i < 40; ++i)
+        scene.AddAsteroid(20 + 0.5f * float(i), 0, 0, 0.05f * float(i));
+    scene.Settle();
+    scene.world->RunFrames(5);
+    if (removeSome) {
+        for (std::size_t at : {30u, 7u, 0u, 21u}) {
+            game.KillAsteroid(game.asteroids[at]);
+            game.numRoids -= 1;
+        }
+    }
+    scene.AddAsteroid(-15, 3, 0.2f, 0);
+    scene.Settle();
+    scene.world->RunFrames(5);
+    scene.AddAsteroid(-16, 3, 0.2f, 0);
+    scene.Settle();
+    scene.world->RunFrames(3);
+    std::vector<ParticleState> states;
+    for (std::size_t i = 0; i < game.asteroids.size(); ++i) {
+        const Asteroid& a = *game.asteroids[i];
+        states.push_back({a.x, a.y, a.vx, a.vy});
+    }
+    return states;
+}
+
+TEST(IntegrationArrays, BodiesLeavingAndJoiningBetweenFramesLeaveTheOthersBitForBit) {
+    std::vector<ParticleState> all = RunBelt(false), fewer = RunBelt(true);
+    ASSERT_EQ(all.size(), 42u);
+    for (std::size_t at : {30u, 7u, 0u, 21u})  // removed one after the other, as above
+        all.erase(all.begin() + static_cast<std::ptrdiff_t>(at));
+    EXPECT_EQ(fewer, all);
+}
+
+}  // namespace
+}  // namespace orrery

@@ -1,0 +1,293 @@
+// The integration cycle and whole headless frames at the scales that matter, beside a limit
+// probe measured in the same run, with memory per asteroid and scene teardown time.
+//   orrery_bench [--threads N] [--isa scalar|sse|avx2] [--quick]
+// Without --threads it measures on one thread and on every hardware thread.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "limit_probe.hpp"
+#include "platform/headless/headless_backend.hpp"
+#include "platform/random.hpp"
+#include "platform/task_runner.hpp"
+#include "platform/world.hpp"
+#include "scenes/scenes.hpp"
+#include "simulation/game_script.hpp"
+#include "simulation/globals.hpp"
+#include "simulation/nbody_kernel.hpp"
+
+namespace orrery {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from) {
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+template <class F>
+double Median(int reps, F&& f) {
+    std::vector<double> t;
+    for (int i = 0; i < reps; ++i) {
+        auto start = Clock::now();
+        f();
+        t.push_back(Seconds(start));
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+struct Scale {
+    int planets, asteroids, comets;
+};
+
+// A sun with planets on rings inside the escape distance and asteroids in a wide belt, far
+// enough apart that nothing merges or is swallowed while it is measured.
+struct System {
+    HeadlessBackend backend;
+    World world{backend};
+    GameScript* game = nullptr;
+
+    explicit System(const Scale& s) {
+        Globals::version = "mobile";
+        Random::InitState(3);
+        RegisterScenes(world);
+        world.LoadSceneNow("main mobile");
+        game = world.Find("Scripts")->GetComponent<GameScript>();
+        world.RunPendingStarts();
+        for (int i = 1; i < s.planets; ++i) {
+            float angle = 0.7f * float(i), r = 3 + 0.8f * float(i);
+            Planet record;
+            record.title = "p";
+            record.mass = 1;
+            record.scale = 0.01f;
+            record.radius = 0.03f;
+            game->AddPlanet({r * std::cos(angle) / 1.5f, r * std::sin(angle) / 1.5f, 0}, record);
+        }
+        int first = static_cast<int>(game->asteroids.size());
+        for (int i = 0; i < s.asteroids; ++i) {
+            auto* roid = world.Instantiate(*game->asteroid, &game->system->transform)
+                             ->GetComponent<Asteroid>();
+            float angle = 0.01f * float(i), r = 200 + 600 * float(i) / float(s.asteroids);
+            roid->x = r * std::cos(angle);
+            roid->y = r * std::sin(angle);
+            game->asteroids.push_back(roid);
+            game->numRoids += 1;
+        }
+        game->UpdateSystemRoids(first);
+        for (int i = 0; i < s.comets; ++i) {
+            auto* comet =
+                world.Instantiate(*game->comet, &game->system->transform)->GetComponent<Comet>();
+            float angle = 0.37f * float(i), r = 60 + 0.1f * float(i);
+            comet->x = r * std::cos(angle);
+            comet->y = r * std::sin(angle);
+            comet->vx = 0.05f * float(i % 7);
+            game->comets.push_back(comet);
+            game->numComets += 1;
+        }
+        world.RunPendingStarts();
+    }
+};
+
+// The probe's arrays: the planets and particles of the system as they stand.
+struct Probe {
+    std::vector<float> px, py, mass, reach, x, y, dx, dy;
+    std::vector<unsigned> near;
+    bench::ProbeArrays arrays{};
+
+    explicit Probe(const GameScript& game) {
+        for (const Planet* p : game.planets) {
+            px.push_back(p->x);
+            py.push_back(p->y);
+            mass.push_back(p->mass);
+            reach.push_back(p->radius / 10);
+        }
+        for (const Asteroid* a : game.asteroids)
+            x.push_back(a->x), y.push_back(a->y);
+        for (const Comet* c : game.comets)
+            x.push_back(c->x), y.push_back(c->y);
+        std::size_t padded = (x.size() + 7) / 8 * 8;
+        x.resize(padded);
+        y.resize(padded);
+        dx.resize(padded);
+        dy.resize(padded);
+        near.resize(padded / 4 + 1);
+        arrays = {px.data(), py.data(), mass.data(), reach.data(), px.size(), x.data(),
+                  y.data(),  dx.data(), dy.data(),   near.data(),  padded};
+    }
+    const char* Run() const { return bench::RunProbe(arrays); }
+};
+
+long ResidentKiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+    }
+    return 0;
+}
+
+std::string Processor() {
+    std::ifstream info("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(info, line)) {
+        if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
+    }
+    return "unknown";
+}
+
+std::string Load() {
+    std::ifstream load("/proc/loadavg");
+    std::string a, b, c;
+    load >> a >> b >> c;
+    return a + " " + b + " " + c;
+}
+
+void MeasureScale(const Scale& s, const std::vector<int>& threadCounts, bool quick) {
+    auto built = Clock::now();
+    long before = ResidentKiB("VmRSS:");
+    auto system = std::make_unique<System>(s);
+    GameScript& game = *system->game;
+    double buildSeconds = Seconds(built);
+    system->world.Frame();
+    long after = ResidentKiB("VmRSS:");
+    int reps = quick ? 3 : (s.asteroids >= 1000000 ? 7 : 15);
+    Probe probe(game);
+    const char* width = probe.Run();
+    double n = double(game.planets.size());
+    double particles = double(game.asteroids.size() + game.comets.size());
+    double particlePairs = n * particles, planetPairs = n * (n - 1) / 2;
+    std::printf("\n(%d, %d, %d): built in %.2f s", s.planets, s.asteroids, s.comets, buildSeconds);
+    if (s.asteroids > 0)
+        std::printf(", %.0f bytes per asteroid", double(after - before) * 1024 / s.asteroids);
+    std::printf("\n  %-8s %10s %12s %12s %9s %9s %8s %10s %9s\n", "threads", "cycle ms",
+                "pp pairs/s", "planet prs/s", "ns/body", "probe ms", "/ probe", "frame ms",
+                "frames/s");
+    for (int threads : threadCounts) {
+        SetWorkerThreads(threads);
+        for (int i = 0; i < 3; ++i)
+            game.RunGame();
+        // Interleaved, so that the load of the machine weighs on all three alike.
+        std::vector<double> cycles, probes, frames;
+        for (int rep = 0; rep < reps; ++rep) {
+            probes.push_back(Median(1, [&] { probe.Run(); }));
+            cycles.push_back(Median(1, [&] { game.RunGame(); }));
+            frames.push_back(Median(1, [&] { system->world.Frame(); }));
+        }
+        for (auto* t : {&cycles, &probes, &frames})
+            std::sort(t->begin(), t->end());
+        double cycle = cycles[cycles.size() / 2], limit = probes[probes.size() / 2];
+        double frame = frames[frames.size() / 2];
+        std::printf("  %-8d %10.3f %12.3g %12.3g %9.2f %9.3f %8.2f %10.3f %9.1f\n", threads,
+                    cycle * 1e3, particlePairs / cycle, planetPairs / cycle,
+                    cycle * 1e9 / (n + particles), limit * 1e3, limit / cycle, frame * 1e3,
+                    1 / frame);
+    }
+    std::printf("  limit probe: %s on one thread, %.3g planet-particle pairs/s\n", width,
+                particlePairs / Median(reps, [&] { probe.Run(); }));
+    auto torn = Clock::now();
+    system->world.LoadSceneNow("main mobile");
+    double unload = Seconds(torn);
+    torn = Clock::now();
+    system.reset();
+    std::printf("  scene change %.3f s, teardown %.3f s\n", unload, Seconds(torn));
+}
+
+// Peak resident memory of `orrery-lab run` on a scenario of that many asteroids, in KiB.
+long LabPeakKiB(const std::string& lab, int asteroids, double* seconds) {
+    std::string path = "/tmp/orrery-bench-" + std::to_string(getpid()) + ".json";
+    {
+        std::ofstream out(path);
+        out << R"({"planets": [{"title": "Sun", "isStar": true, "mass": 333000, "scale": 1}],)"
+            << R"( "asteroids": [)";
+        for (int i = 0; i < asteroids; ++i) {
+            float angle = 0.01f * float(i), r = 200 + 600 * float(i) / float(asteroids);
+            out << (i ? "," : "") << "{\"x\":" << r * std::cos(angle)
+                << ",\"y\":" << r * std::sin(angle) << "}";
+        }
+        out << R"(], "steps": [{"do": "run", "frames": 10}]})";
+    }
+    auto start = Clock::now();
+    pid_t child = fork();
+    if (child == 0) {
+        int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        execl(lab.c_str(), lab.c_str(), "run", path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    *seconds = Seconds(start);
+    std::remove(path.c_str());
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+}  // namespace orrery
+
+int main(int argc, char** argv) {
+    using namespace orrery;
+    std::vector<int> threadCounts;
+    std::vector<Scale> only;
+    bool quick = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--threads" && i + 1 < argc) {
+            threadCounts.push_back(std::max(1, std::atoi(argv[++i])));
+        } else if (arg == "--isa" && i + 1 < argc) {
+            auto isa = ParseIsa(argv[++i]);
+            if (!isa || !ForceIsa(*isa)) {
+                std::fprintf(stderr, "orrery_bench: cannot use --isa %s\n", argv[i]);
+                return 2;
+            }
+        } else if (arg == "--scale" && i + 1 < argc) {
+            Scale s{};
+            if (std::sscanf(argv[++i], "%d,%d,%d", &s.planets, &s.asteroids, &s.comets) != 3) {
+                std::fprintf(stderr, "orrery_bench: --scale takes PLANETS,ASTEROIDS,COMETS\n");
+                return 2;
+            }
+            only.push_back(s);
+        } else if (arg == "--quick") {
+            quick = true;
+        } else {
+            std::fprintf(
+                stderr,
+                "usage: orrery_bench [--threads N] [--isa NAME] [--scale P,A,C] [--quick]\n");
+            return 2;
+        }
+    }
+    if (threadCounts.empty()) threadCounts = {1, TaskRunner::HardwareThreads()};
+    std::printf("processor: %s, %d hardware threads, kernel %s, load %s\n", Processor().c_str(),
+                TaskRunner::HardwareThreads(), std::string(IsaName(ActiveIsa())).c_str(),
+                Load().c_str());
+    if (only.empty()) {
+        // First, while this program is small: a forked child's peak counts its parent's pages.
+        std::string self = argv[0];
+        std::string lab = self.substr(0, self.rfind('/') + 1) + "orrery-lab";
+        double smallSeconds = 0, bigSeconds = 0;
+        long small = LabPeakKiB(lab, 1000, &smallSeconds);
+        long big = LabPeakKiB(lab, 200000, &bigSeconds);
+        std::printf(
+            "orrery-lab run, 10 frames: peak %.0f bytes per asteroid (%ld KiB with 1,000, "
+            "%ld KiB with 200,000 asteroids; %.2f s and %.2f s in all)\n",
+            double(big - small) * 1024 / 199000, small, big, smallSeconds, bigSeconds);
+        only = {
+            {10, 1000, 10}, {101, 10000, 100}, {101, 100000, 1000}, {1001, 0, 0}, {51, 1000000, 0}};
+    }
+    for (const Scale& s : only)
+        MeasureScale(s, threadCounts, quick);
+    return 0;
+}
