@@ -106,7 +106,12 @@ void BodyDetails::Update() {
     }
     Fill(DescribeBody(*body, *game->planets[0]));
     Show(true);
-    Place(Vector2(screen));
+    // The panel starts beside the body's drawn edge, however near the camera has come; a body
+    // is drawn as large as it collides.
+    float worldRadius = std::max(body->radius, body->transform().lossyScale().x);
+    Vector3 edge = camera->WorldToScreenPoint(body->transform().position() +
+                                              camera->transform().right() * worldRadius);
+    Place(Vector2(screen), std::fabs(edge.x - screen.x));
 }
 
 const Planet* BodyDetails::FocusedBody() const {
@@ -145,13 +150,14 @@ std::vector<Ref<Text>> BodyDetails::ShownLines() const {
 
 // Right of the body, or left of it where the right edge would cut the panel, and always
 // within the screen.
-void BodyDetails::Place(Vector2 at) {
+void BodyDetails::Place(Vector2 at, float bodyRadius) {
     std::vector<Ref<Text>> lines = ShownLines();
     float height = lineHeight * static_cast<float>(lines.size()) + lineHeight / 2;
     auto screenWidth = static_cast<float>(Screen::width);
     auto screenHeight = static_cast<float>(Screen::height);
-    float x = at.x + gap.x + width / 2;
-    if (x + width / 2 > screenWidth) x = at.x - gap.x - width / 2;
+    float reach = bodyRadius + gap.x + width / 2;
+    float x = at.x + reach;
+    if (x + width / 2 > screenWidth) x = at.x - reach;
     x = std::clamp(x, width / 2, std::max(width / 2, screenWidth - width / 2));
     float y = std::clamp(at.y + gap.y, height / 2, std::max(height / 2, screenHeight - height / 2));
     if (panel) {

@@ -26,7 +26,7 @@ class BodyDetails : public ComponentOf<BodyDetails> {
     Ref<Text> title, mass, starClass, nextClass, speed, distance;
     float lineHeight = 26;
     float width = 320;
-    Vector2 gap{36.0f, 0.0f};  // from the body's centre on the screen to the panel's edge
+    Vector2 gap{24.0f, 0.0f};  // from the body's drawn edge on the screen to the panel's
 
     void Start() override;
     void Update() override;
@@ -35,7 +35,7 @@ class BodyDetails : public ComponentOf<BodyDetails> {
     const Planet* FocusedBody() const;
     void Show(bool shown);
     void Fill(const BodyDetailLines& lines);
-    void Place(Vector2 bodyOnScreen);
+    void Place(Vector2 bodyOnScreen, float bodyRadius);
     std::vector<Ref<Text>> ShownLines() const;
 
     Ref<GameScript> game;

@@ -133,7 +133,13 @@ TEST_F(BodyPanel, FollowsTheBodyWithinTheScreen) {
         play.Frames(1);
         Vector2 body = play.ScreenOf(jupiter->gameObject());
         ScreenRect rect = Panel().Rect();
-        EXPECT_NEAR(rect.x, body.x + 36, 0.01f) << frame;
+        // Beside the body's drawn disc, not over it.
+        float drawn = play.ScreenOf(jupiter->gameObject()).x;
+        Vector3 edge = play.world().mainCamera()->WorldToScreenPoint(
+            jupiter->transform().position() +
+            play.world().mainCamera()->transform().right() * jupiter->radius);
+        EXPECT_NEAR(rect.x, drawn + (edge.x - drawn) + 24, 0.01f) << frame;
+        EXPECT_GT(edge.x - drawn, 1.0f) << "a planet of scale 0.4 spans some pixels";
         EXPECT_TRUE(rect.Contains({rect.x + 1, body.y})) << frame;
         EXPECT_GE(rect.y, 0);
         EXPECT_LE(rect.y + rect.height, static_cast<float>(Screen::height));
