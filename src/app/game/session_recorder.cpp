@@ -1,5 +1,6 @@
 #include "app/game/session_recorder.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -51,8 +52,10 @@ void SessionRecorder::Begin(const std::string& scene, const std::string& system)
     start_.system = system;
 }
 
+// The gap grows with the session, so that a long one is not written over and over.
 void SessionRecorder::AfterFrame() {
-    if (recording_.framesRecorded() - framesWritten_ < kFramesBetweenWrites) return;
+    int gap = std::max(kFramesBetweenWrites, framesWritten_ / 10);
+    if (recording_.framesRecorded() - framesWritten_ < gap) return;
     std::string ignored;
     WriteScript(ignored);
 }
