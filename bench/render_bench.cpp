@@ -114,6 +114,12 @@ void BM_PlayFrame1280x720(benchmark::State& state) {
         driver += t.submitMs;
         ++frames;
     }
+    // ORRERY_BENCH_SHOT=FILE.png keeps a picture of the last frame, to see what was measured.
+    if (const char* shot = std::getenv("ORRERY_BENCH_SHOT")) {
+        std::string why;
+        if (!system.backend->SaveScreenshot(shot, 1280, 720, why))
+            std::fprintf(stderr, "no picture: %s\n", why.c_str());
+    }
     double n = frames > 0 ? frames : 1;
     double drawing = (list + prepare + driver) / n;
     state.counters["sim_ms"] = sim / n;
@@ -125,6 +131,7 @@ void BM_PlayFrame1280x720(benchmark::State& state) {
     state.counters["asteroids"] = static_cast<double>(system.game->numRoids);
     state.counters["planets"] = static_cast<double>(system.game->numPlanets);
     state.counters["draw_calls"] = system.backend->renderer().lastTimes().drawCalls;
+    state.SetLabel(system.backend->contextDescription());
 }
 BENCHMARK(BM_PlayFrame1280x720)->Unit(benchmark::kMillisecond)->Iterations(200);
 

@@ -6,7 +6,7 @@
 namespace orrery {
 
 namespace {
-constexpr float kMinTrailStep = 0.02f;  // units between remembered points
+constexpr float kMinTrailStep = 0.06f;  // units between remembered points
 constexpr int kMaxParticlesPerEmitter = 600;
 // An emitter that leaves the list keeps its particles until they die out, as a burst would.
 constexpr float kLingerSeconds = 3;
@@ -26,10 +26,13 @@ void EffectsHistory::Advance(const DrawList& list) {
     for (const TrailDraw& trail : list.trails) {
         auto& points = trails_[trail.id];
         seen[trail.id] = true;
-        if (points.empty() || Distance(points.back().position, trail.position) > kMinTrailStep) {
+        // The newest point is the head, which follows the body; a point stays behind each time
+        // the head has come far enough from the last one kept.
+        std::size_t n = points.size();
+        if (n < 2 || Distance(points[n - 2].position, trail.position) > kMinTrailStep) {
             points.push_back({trail.position, now});
         } else {
-            points.back() = {trail.position, now};  // the head follows the body
+            points.back() = {trail.position, now};
         }
         while (!points.empty() && now - points.front().time > trail.time)
             points.pop_front();

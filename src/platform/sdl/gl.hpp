@@ -67,9 +67,9 @@
     X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)         \
     X(PFNGLSCISSORPROC, glScissor)                                 \
     X(PFNGLSHADERSOURCEPROC, glShaderSource)                       \
-    X(PFNGLTEXIMAGE2DPROC, glTexImage2D) \
-    X(PFNGLTEXIMAGE3DPROC, glTexImage3D) \
-    X(PFNGLTEXSUBIMAGE3DPROC, glTexSubImage3D) \
+    X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                           \
+    X(PFNGLTEXIMAGE3DPROC, glTexImage3D)                           \
+    X(PFNGLTEXSUBIMAGE3DPROC, glTexSubImage3D)                     \
     X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                     \
     X(PFNGLUNIFORM1FPROC, glUniform1f)                             \
     X(PFNGLUNIFORM1IPROC, glUniform1i)                             \

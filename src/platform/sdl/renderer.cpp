@@ -18,6 +18,7 @@ constexpr float kPi = 3.14159265f;
 constexpr int kMaxLights = 8;
 constexpr float kAmbient = 0.07f;
 constexpr int kSurfaceWidth = 256, kSurfaceHeight = 128;
+constexpr GLenum kProgramPointSize = 0x8642;  // GL_PROGRAM_POINT_SIZE, desktop GL only
 
 double Milliseconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
@@ -58,8 +59,8 @@ GLint Renderer::Program::At(const char* name) {
 Renderer::Renderer(bool openGlEs) : es_(openGlEs) {}
 
 Renderer::~Renderer() {
-    for (Program* p :
-         {&meshProgram_, &billboardProgram_, &ribbonProgram_, &uiProgram_, &globeProgram_}) {
+    for (Program* p : {&meshProgram_, &billboardProgram_, &ribbonProgram_, &uiProgram_,
+                       &globeProgram_, &pointProgram_}) {
         if (p->id) glDeleteProgram(p->id);
     }
     for (MeshBuffers* m : {&sphere_, &sphereLow_, &disc_, &ring_, &quad_}) {
@@ -71,7 +72,7 @@ Renderer::~Renderer() {
                         uiVbo_,          globeSphereVbo_, globeColorVbo_, globeLookVbo_};
     for (GLuint b : buffers)
         if (b) glDeleteBuffers(1, &b);
-    GLuint arrays[] = {billboardVao_, ribbonVao_, uiVao_, globeVao_};
+    GLuint arrays[] = {billboardVao_, ribbonVao_, uiVao_, globeVao_, pointVao_};
     if (surfaceArray_) glDeleteTextures(1, &surfaceArray_);
     for (GLuint a : arrays)
         if (a) glDeleteVertexArrays(1, &a);
@@ -138,6 +139,7 @@ std::string Renderer::Init() {
         bool lighting;
         const char* name;
     };
+    std::string pointFragment = std::string("#define POINTS\n") + shaders::kBillboardFragment;
     const Stage stages[] = {
         {&meshProgram_, shaders::kMeshVertex, shaders::kMeshFragment, true, "mesh"},
         {&billboardProgram_, shaders::kBillboardVertex, shaders::kBillboardFragment, true,
@@ -145,6 +147,7 @@ std::string Renderer::Init() {
         {&ribbonProgram_, shaders::kRibbonVertex, shaders::kRibbonFragment, false, "ribbon"},
         {&uiProgram_, shaders::kUiVertex, shaders::kUiFragment, false, "interface"},
         {&globeProgram_, shaders::kGlobeVertex, shaders::kGlobeFragment, false, "globe"},
+        {&pointProgram_, shaders::kPointVertex, pointFragment.c_str(), true, "point"},
     };
     for (const Stage& s : stages) {
         std::string failure = Compile(*s.program, s.vertex, s.fragment, s.lighting);
@@ -272,6 +275,18 @@ void Renderer::MakeMeshes() {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
     glVertexAttribDivisor(2, 1);
 
+    // Points: the billboards' spheres and colours, one vertex each.
+    glGenVertexArrays(1, &pointVao_);
+    glBindVertexArray(pointVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, colorVbo_);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+    // Desktop GL sizes points from the shader only when asked; ES and WebGL always do.
+    if (!es_) glEnable(kProgramPointSize);
+
     // Globes: the same corners, then per instance a sphere, a colour and a look.
     glGenVertexArrays(1, &globeVao_);
     glBindVertexArray(globeVao_);
@@ -388,17 +403,6 @@ void Renderer::MakeStarfield() {
         float warm = next();
         Color c{0.75f + 0.25f * warm, 0.8f + 0.1f * warm, 1.0f - 0.25f * warm,
                 0.35f + 0.65f * bright};
-        starColors_.push_back(c);
-    }
-    // A few faint clouds of colour far behind the stars.
-    const Color nebulae[] = {{0.25f, 0.1f, 0.45f, 0.12f},
-                             {0.05f, 0.2f, 0.4f, 0.12f},
-                             {0.4f, 0.12f, 0.2f, 0.08f},
-                             {0.1f, 0.3f, 0.35f, 0.08f}};
-    for (const Color& c : nebulae) {
-        float z = next() * 1.2f - 0.2f, a = next() * 2 * kPi;
-        float r = std::sqrt(std::max(0.0f, 1 - z * z));
-        starfield_.emplace_back(r * std::cos(a), r * std::sin(a), z, -(150 + 150 * next()));
         starColors_.push_back(c);
     }
 }
@@ -541,6 +545,28 @@ void Renderer::DrawBillboards(const std::vector<Vector4>& spheres, const std::ve
     ++times_.drawCalls;
 }
 
+void Renderer::UsePoints(const DrawList& list) {
+    glUseProgram(pointProgram_.id);
+    SetCamera(pointProgram_, list);
+    glUniform1f(pointProgram_.At("uPixelsPerUnit"),
+                list.camera.projection[1][1] * static_cast<float>(list.screenHeight) / 2);
+}
+
+void Renderer::DrawPoints(const std::vector<Vector4>& spheres, const std::vector<Color>& colors,
+                          int mode) {
+    if (spheres.empty()) return;
+    glUniform1i(pointProgram_.At("uMode"), mode);
+    glBindVertexArray(pointVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spheres.size() * sizeof(Vector4)),
+                 spheres.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, colorVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(colors.size() * sizeof(Color)),
+                 colors.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(spheres.size()));
+    ++times_.drawCalls;
+}
+
 void Renderer::DrawStarfield(const DrawList& list) {
     auto started = std::chrono::steady_clock::now();
     // Each star sits far along its direction from the camera, sized to stay a few pixels.
@@ -550,16 +576,15 @@ void Renderer::DrawStarfield(const DrawList& list) {
     sprites_.colors.clear();
     for (std::size_t i = 0; i < starfield_.size(); ++i) {
         Vector4 s = starfield_[i];
-        float size = s.w > 0 ? s.w / pixelsPerUnit * distance : -s.w;
+        float size = s.w / pixelsPerUnit * distance;
         sprites_.spheres.emplace_back(list.camera.position + Vector3(s) * distance, size);
         sprites_.colors.push_back(starColors_[i]);
     }
     times_.prepareMs += Milliseconds(started);
-    glUseProgram(billboardProgram_.id);
-    SetCamera(billboardProgram_, list);
+    UsePoints(list);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glDisable(GL_DEPTH_TEST);
-    DrawBillboards(sprites_.spheres, sprites_.colors, 1, 1);
+    DrawPoints(sprites_.spheres, sprites_.colors, 1);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
@@ -724,14 +749,6 @@ void Renderer::DrawGlobes(const DrawList& list) {
     Vector4 positions[kGlobeLights];
     Vector4 colors[kGlobeLights];
     int count = 0;
-    for (const LightDraw& light : list.lights) {
-        if (count == kGlobeLights) break;
-        positions[count] = Vector4(light.position, light.range);
-        colors[count] =
-            Vector4(light.color.r * light.intensity, light.color.g * light.intensity,
-                    light.color.b * light.intensity, static_cast<float>(light.cullingLayer));
-        ++count;
-    }
     Matrix4 toWorld = glm::inverse(list.camera.view);
     for (int layer : layers) {
         bool named = std::any_of(list.lights.begin(), list.lights.end(),
@@ -739,6 +756,14 @@ void Renderer::DrawGlobes(const DrawList& list) {
         if (named || count == kGlobeLights) continue;
         positions[count] = Vector4(Vector3(toWorld * Vector4(-40, 35, -30, 1)), 2000);
         colors[count] = Vector4(1.05f, 1.02f, 0.98f, static_cast<float>(layer));
+        ++count;
+    }
+    for (const LightDraw& light : list.lights) {
+        if (count == kGlobeLights) break;
+        positions[count] = Vector4(light.position, light.range);
+        colors[count] =
+            Vector4(light.color.r * light.intensity, light.color.g * light.intensity,
+                    light.color.b * light.intensity, static_cast<float>(light.cullingLayer));
         ++count;
     }
 
@@ -774,26 +799,18 @@ void Renderer::DrawGlobes(const DrawList& list) {
 
 void Renderer::DrawImpostors(const DrawList& list) {
     if (list.impostors.empty()) return;
-    glUseProgram(billboardProgram_.id);
-    SetCamera(billboardProgram_, list);
+    UsePoints(list);
     glm::mat3 viewToWorld = glm::transpose(glm::mat3(list.camera.view));
-    glUniformMatrix3fv(billboardProgram_.At("uViewToWorld"), 1, GL_FALSE, &viewToWorld[0][0]);
-    glUniform1i(billboardProgram_.At("uSurface"), 0);
-    glActiveTexture(GL_TEXTURE0);
+    glUniformMatrix3fv(pointProgram_.At("uViewToWorld"), 1, GL_FALSE, &viewToWorld[0][0]);
     for (const ImpostorBatch& batch : list.impostors) {
         auto started = std::chrono::steady_clock::now();
         sprites_.colors.assign(batch.spheres.size(), batch.material.color);
         times_.prepareMs += Milliseconds(started);
-        bool tinted;
-        glBindTexture(GL_TEXTURE_2D,
-                      SurfaceTexture(batch.material.texture.empty() ? std::string("rock")
-                                                                    : batch.material.texture,
-                                     tinted));
-        // Small bodies take the four strongest lights at most; their pixels are many.
-        SetLights(billboardProgram_, list, 0, batch.layer, nullptr, 4);
+        // Small bodies take the first two lights that reach them; their pixels are many.
+        SetLights(pointProgram_, list, 0, batch.layer, nullptr, 2);
         const Color& e = batch.material.emission;
-        glUniform3f(billboardProgram_.At("uEmission"), e.r, e.g, e.b);
-        DrawBillboards(batch.spheres, sprites_.colors, 0, 1);
+        glUniform3f(pointProgram_.At("uEmission"), e.r, e.g, e.b);
+        DrawPoints(batch.spheres, sprites_.colors, 0);
     }
 }
 
@@ -872,6 +889,8 @@ void Renderer::DrawSprites(const DrawList& list) {
     auto started = std::chrono::steady_clock::now();
     sprites_.spheres.clear();
     sprites_.colors.clear();
+    glows_.spheres.clear();
+    glows_.colors.clear();
     particleSprites_.clear();
     effects_.Sprites(list.time, particleSprites_);
     for (const Sprite& s : particleSprites_) {
@@ -885,10 +904,10 @@ void Renderer::DrawSprites(const DrawList& list) {
         if (look == Look::Glow) {
             // A glow breathes a little, each at its own pace.
             float pulse = 1 + 0.04f * std::sin(list.time * 2.1f + 6.28f * Hashed(mesh.id, 3));
-            sprites_.spheres.emplace_back(Centre(mesh.world), Radius(mesh.world) * pulse);
+            glows_.spheres.emplace_back(Centre(mesh.world), Radius(mesh.world) * pulse);
             Color c = mesh.material.color;
             c.a = std::min(1.0f, c.a * 2.2f);
-            sprites_.colors.push_back(c);
+            glows_.colors.push_back(c);
         } else if (look == Look::BlackHole) {
             holes.emplace_back(Centre(mesh.world), Radius(mesh.world));
             holeColors.push_back(mesh.material.color);
@@ -901,7 +920,9 @@ void Renderer::DrawSprites(const DrawList& list) {
     DrawBillboards(holes, holeColors, 2, 1);
     glEnable(GL_DEPTH_TEST);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    DrawBillboards(sprites_.spheres, sprites_.colors, 1, 1);
+    DrawBillboards(glows_.spheres, glows_.colors, 1, 1);
+    UsePoints(list);
+    DrawPoints(sprites_.spheres, sprites_.colors, 1);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 

@@ -83,12 +83,18 @@ class Renderer {
     void DrawInterface(const DrawList& list, int width, int height);
     void DrawBillboards(const std::vector<Vector4>& spheres, const std::vector<Color>& colors,
                         int mode, float pad);
+    // The same as points; pointProgram_ must be in use.
+    void DrawPoints(const std::vector<Vector4>& spheres, const std::vector<Color>& colors,
+                    int mode);
+    void UsePoints(const DrawList& list);
 
     bool es_;
-    Program meshProgram_, billboardProgram_, ribbonProgram_, uiProgram_, globeProgram_;
+    Program meshProgram_, billboardProgram_, ribbonProgram_, uiProgram_, globeProgram_,
+        pointProgram_;
     MeshBuffers sphere_, sphereLow_, disc_, ring_, quad_;
     GLuint quadCornersVbo_ = 0, instanceVbo_ = 0, colorVbo_ = 0, billboardVao_ = 0;
     GLuint ribbonVao_ = 0, ribbonVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
+    GLuint pointVao_ = 0;
     GLuint globeVao_ = 0, globeSphereVbo_ = 0, globeColorVbo_ = 0, globeLookVbo_ = 0;
     GLuint surfaceArray_ = 0;
     std::unordered_map<std::string, std::pair<int, bool>> surfaceLayers_;  // layer, tinted
@@ -103,7 +109,7 @@ class Renderer {
     std::vector<Vector4> starfield_;
     std::vector<Color> starColors_;
     std::vector<float> ribbon_;  // x, y, z, r, g, b, a per vertex
-    SpriteBatch sprites_;
+    SpriteBatch sprites_, glows_;
     std::vector<Sprite> particleSprites_;
     RenderTimes times_;
     GLuint offscreenFbo_ = 0, offscreenColor_ = 0, offscreenDepth_ = 0;

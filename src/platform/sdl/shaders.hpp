@@ -112,9 +112,11 @@ out vec2 vCorner;
 out vec4 vColor;
 out vec3 vCentre;
 out float vRadius;
+out float vShade;
 void main() {
     vec4 centre = uView * vec4(aSphere.xyz, 1.0);
     vec2 corner = aCorner * uPad;
+    vShade = 0.75 + 0.5 * fract(sin(dot(aSphere.xy, vec2(12.9898, 78.233))) * 43758.5453);
     vCorner = corner;
     vColor = aColor;
     vCentre = aSphere.xyz;
@@ -130,30 +132,32 @@ in vec2 vCorner;
 in vec4 vColor;
 in vec3 vCentre;
 in float vRadius;
+in float vShade;
 uniform int uMode;
 uniform mat3 uViewToWorld;
 uniform vec3 uEmission;
 uniform sampler2D uSurface;
 out vec4 fragColor;
 void main() {
-    float r2 = dot(vCorner, vCorner);
+#ifdef POINTS
+    vec2 corner = vec2(gl_PointCoord.x * 2.0 - 1.0, 1.0 - gl_PointCoord.y * 2.0);
+#else
+    vec2 corner = vCorner;
+#endif
+    float r2 = dot(corner, corner);
     if (uMode == 0) {
         if (r2 > 1.0) discard;
-        vec3 viewNormal = vec3(vCorner, -sqrt(1.0 - r2));
+        vec3 viewNormal = vec3(corner, -sqrt(1.0 - r2));
         vec3 n = normalize(uViewToWorld * viewNormal);
         vec3 p = vCentre + n * vRadius;
-        // Each body its own shade of the batch's colour, with a few darker patches.
-        float seed = fract(sin(dot(vCentre.xy, vec2(12.9898, 78.233))) * 43758.5453);
-        float patch = fract(sin(dot(viewNormal.xy * 3.0 + seed, vec2(39.3, 11.7))) * 9631.7);
-        vec3 albedo = vColor.rgb * (0.75 + 0.5 * seed) * (0.85 + 0.15 * step(0.4, patch));
-        fragColor = vec4(albedo * Lighting(p, n) + uEmission, 1.0);
+        fragColor = vec4(vColor.rgb * vShade * Lighting(p, n) + uEmission, 1.0);
     } else if (uMode == 1) {
         float r = sqrt(r2);
         if (r > 1.0) discard;
         float core = max(1.0 - r2 * 6.0, 0.0);
         float t = 1.0 - r;
         float glow = t * t;
-        fragColor = vec4(vColor.rgb * (glow + core), vColor.a * (glow + 0.8 * core));
+        fragColor = vec4(vColor.rgb, min(vColor.a * (glow + core), 1.0));
     } else {
         float r = sqrt(r2);
         if (r > 1.0) discard;
@@ -164,6 +168,30 @@ void main() {
         float alpha = max(hole, clamp(ring + haze, 0.0, 1.0));
         fragColor = vec4(hot * (1.0 - hole), alpha);
     }
+}
+)";
+
+// The same bodies as points, one vertex each, for the many small ones: a point costs the
+// rasteriser far less than two triangles. The fragment shader is the billboards' with POINTS.
+inline constexpr const char* kPointVertex = R"(
+layout(location = 1) in vec4 aSphere;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uView;
+uniform mat4 uProj;
+uniform float uPixelsPerUnit;
+out vec4 vColor;
+out vec3 vCentre;
+out float vRadius;
+out float vShade;
+void main() {
+    vec4 centre = uView * vec4(aSphere.xyz, 1.0);
+    gl_Position = uProj * centre;
+    // Each body its own shade of the batch's colour, fixed by where it first shows.
+    vShade = 0.75 + 0.5 * fract(sin(dot(aSphere.xy, vec2(12.9898, 78.233))) * 43758.5453);
+    gl_PointSize = clamp(2.0 * aSphere.w * uPixelsPerUnit / max(centre.z, 0.01), 1.0, 128.0);
+    vColor = aColor;
+    vCentre = aSphere.xyz;
+    vRadius = aSphere.w;
 }
 )";
 
