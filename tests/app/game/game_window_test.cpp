@@ -16,9 +16,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/png_image.hpp"
 
 namespace orrery {
 namespace {
@@ -261,6 +264,52 @@ TEST_F(GameWindow, FromTheLoaderThroughAttractAndTheMenuIntoPlayAndBack) {
     // Escape goes back to the menu.
     Xdo("key Escape");
     EXPECT_TRUE(WaitFor(MenuShown)) << "Escape did not return to the menu";
+}
+
+TEST_F(GameWindow, KMidGameSavesTheScreenSceneAndInterfaceIntoScreenshots) {
+    Start("pc");
+    ASSERT_TRUE(WaitFor([](const Frame& f) { return f.Count(540, 70, 740, 130, Bright) > 200; }));
+    Xdo("mousemove 640 360 click 1");
+    ASSERT_TRUE(WaitFor(MenuShown));
+    Xdo("mousemove 640 300 click 1");
+    ASSERT_TRUE(WaitFor(SunShown));
+    Drag(290, 672, 960, 200);
+    ASSERT_TRUE(WaitFor([](const Frame& f) { return f.Count(900, 140, 1020, 260, Bluish) > 30; }));
+
+    Xdo("key k");
+    const std::string folder = folder_.path + "/Screenshots";
+    std::string saved;
+    for (int i = 0; i < 100 && saved.empty(); ++i) {
+        std::this_thread::sleep_for(50ms);
+        for (const std::string& name : testing::Entries(folder)) {
+            if (name.size() > 4 && name.substr(name.size() - 4) == ".png") saved = name;
+        }
+    }
+    ASSERT_FALSE(saved.empty()) << "no screenshot in " << folder;
+    // prefix_month-day_hour-minute-second.png, no field with a leading zero.
+    const std::regex named(
+        "ov_tablet_([1-9]|1[0-2])-([1-9]|[12][0-9]|3[01])_([0-9]|1[0-9]|2[0-3])"
+        "-([0-9]|[1-5][0-9])-([0-9]|[1-5][0-9])\\.png");
+    EXPECT_TRUE(std::regex_match(saved, named)) << saved;
+    EXPECT_EQ(testing::Entries(folder).size(), 1u) << "one press, one file";
+
+    testing::PngImage shot = testing::ReadPng(folder + "/" + saved);
+    ASSERT_EQ(shot.width, kWidth);
+    ASSERT_EQ(shot.height, kHeight);
+    auto count = [&](int x0, int y0, int x1, int y1, const std::function<bool(const Rgb&)>& test) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const std::uint8_t* p = shot.AtScreen(x, kHeight - 1 - y);
+                n += test(Rgb{p[0], p[1], p[2]});
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(count(600, 320, 680, 400, Yellow), 5000) << "no sun in the screenshot";
+    EXPECT_GT(count(0, 624, kWidth, kHeight, Bluish), 100) << "no dock in the screenshot";
+    // The read-out's text at the top left: the interface is in the picture too.
+    EXPECT_GT(count(10, 15, 200, 105, Bright), 100) << "no interface in the screenshot";
 }
 
 TEST_F(GameWindow, TheMenusQuitButtonEndsTheGame) {
