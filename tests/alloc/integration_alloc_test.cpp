@@ -63,5 +63,32 @@ TEST(Allocation, IntegrationCyclesAllocateNothing) {
     EXPECT_EQ(game.planets.size(), 21u) << "the bodies kept flying";
 }
 
+TEST(Allocation, WholeFramesOfSteadyPlayAllocateNothing) {
+    testing::PlayScene scene;
+    scene.SetSun({.mass = 333000, .scale = 1, .isStar = true, .title = "Sun"});
+    scene.Begin();
+    GameScript& game = *scene.game;
+    Planet record;
+    record.mass = 1;
+    record.scale = 0.01f;
+    record.radius = 0.03f;
+    for (int i = 0; i < 12; ++i) {
+        float angle = 0.9f * float(i), r = 3 + 0.5f * float(i);
+        game.AddPlanet({r * std::cos(angle) / 1.5f, r * std::sin(angle) / 1.5f, 0}, record);
+    }
+    int first = static_cast<int>(game.asteroids.size());
+    for (int i = 0; i < 5000; ++i)
+        scene.AddAsteroid(40 + 0.002f * float(i), 0);
+    game.UpdateSystemRoids(first);
+    scene.Settle();
+    scene.world->RunFrames(5);  // lists, arrays and the frame's scratch space grow once
+
+    counting = true;
+    scene.world->RunFrames(50);
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(game.asteroids.size(), 5000u) << "the belt kept flying";
+}
+
 }  // namespace
 }  // namespace orrery
