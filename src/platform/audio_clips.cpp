@@ -98,15 +98,16 @@ void AddTone(const Tone& tone, std::uint32_t seed, int sampleRate, bool wraps,
     NoiseSource noise(seed);
     Envelope envelope(tone, sampleRate, count);
     double step = tone.frequency / sampleRate, cycle = 0, filtered = 0;
-    for (long i = 0; i < count; ++i) {
+    long at = wraps ? (first % total + total) % total : first;
+    for (long i = 0; i < count; ++i, ++at) {
+        if (wraps && at == total) at = 0;
+        if (!wraps && at >= total) break;
         cycle += step;
-        cycle -= std::floor(cycle);
+        while (cycle >= 1) cycle -= 1;
         step *= glide;
         filtered += filter * (WaveAt(tone.wave, cycle, noise) - filtered);
         float gain = envelope.At(i);
-        long at = first + i;
-        if (wraps) at = (at % total + total) % total;
-        if (at < 0 || at >= total) continue;
+        if (at < 0) continue;
         out[static_cast<std::size_t>(at)] += static_cast<float>(filtered) * tone.amplitude * gain;
     }
 }
