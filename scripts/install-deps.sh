@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libglm-dev nlohmann-json3-dev libgtest-dev
           libbenchmark-dev libsqlite3-dev clang libclang-rt-14-dev
           libsdl2-dev libgles-dev libstb-dev fonts-dejavu-core
-          libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xvfb xauth xdotool)
+          libgl1-mesa-dri libglx-mesa0 libegl-mesa0 libx11-dev xvfb xauth xdotool)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
