@@ -746,6 +746,8 @@ void Renderer::DrawGlobes(const DrawList& list) {
     // The lights, each with the one layer it lights (-1: all). A layer that no light names
     // gets a soft key light from above the viewer's left shoulder, so nothing shows black.
     constexpr int kGlobeLights = 16;
+    // Each fragment walks every light; a dozen is plenty for a system.
+    constexpr int kGlobeLightsUsed = 12;
     Vector4 positions[kGlobeLights];
     Vector4 colors[kGlobeLights];
     int count = 0;
@@ -758,7 +760,16 @@ void Renderer::DrawGlobes(const DrawList& list) {
         colors[count] = Vector4(1.05f, 1.02f, 0.98f, static_cast<float>(layer));
         ++count;
     }
-    for (const LightDraw& light : list.lights) {
+    // The strongest lights first: a star's reach counts, a halo's small glow comes last.
+    std::vector<const LightDraw*> strongest;
+    for (const LightDraw& light : list.lights)
+        strongest.push_back(&light);
+    std::stable_sort(strongest.begin(), strongest.end(),
+                     [](const LightDraw* a, const LightDraw* b) {
+                         return a->range * a->intensity > b->range * b->intensity;
+                     });
+    for (const LightDraw* lit : strongest) {
+        const LightDraw& light = *lit;
         if (count == kGlobeLights) break;
         positions[count] = Vector4(light.position, light.range);
         colors[count] =
@@ -778,7 +789,7 @@ void Renderer::DrawGlobes(const DrawList& list) {
                 list.camera.projection[1][1] * static_cast<float>(list.screenHeight) / 2);
     glUniform4fv(g.At("uLightPos"), kGlobeLights, &positions[0].x);
     glUniform4fv(g.At("uLightColor"), kGlobeLights, &colors[0].x);
-    glUniform1i(g.At("uLightCount"), count);
+    glUniform1i(g.At("uLightCount"), std::min(count, kGlobeLightsUsed));
     glUniform1f(g.At("uAmbient"), kAmbient);
     glUniform1f(g.At("uCloudLayer"), static_cast<float>(surfaceLayers_["clouds"].first));
     glUniform1f(g.At("uStarLayer"), static_cast<float>(surfaceLayers_["star"].first));
