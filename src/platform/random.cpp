@@ -11,6 +11,13 @@ void Random::InitState(std::uint32_t seed) {
     if ((x_ | y_ | z_ | w_) == 0) w_ = 1;
 }
 
+void Random::ResetState() {
+    x_ = kStart[0];
+    y_ = kStart[1];
+    z_ = kStart[2];
+    w_ = kStart[3];
+}
+
 std::uint32_t Random::Next() {
     std::uint32_t t = x_ ^ (x_ << 11);
     x_ = y_;

@@ -1,5 +1,7 @@
 #include "platform/ref.hpp"
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace orrery {
@@ -54,6 +56,11 @@ Object* Resolve(std::uint32_t index, std::uint32_t generation) {
     if (index == 0) return nullptr;
     const Slot& slot = Table().slots[index];
     return slot.generation == generation ? slot.object : nullptr;
+}
+
+void ResetHandleOrder() {
+    std::vector<std::uint32_t>& free = Table().free;
+    std::sort(free.begin(), free.end(), std::greater<>());
 }
 }  // namespace detail
 

@@ -23,7 +23,10 @@ class Object {
 
 namespace detail {
 Object* Resolve(std::uint32_t index, std::uint32_t generation);
-}
+// Free slots are handed out lowest first again, as in a fresh process when nothing is alive;
+// old handles stay gone.
+void ResetHandleOrder();
+}  // namespace detail
 
 template <class T>
 class Ref {

@@ -6,9 +6,17 @@
 namespace orrery {
 
 struct Screen {
-    static inline int width = 1280;
-    static inline int height = 720;
+    static constexpr int kStartWidth = 1280;
+    static constexpr int kStartHeight = 720;
+    static inline int width = kStartWidth;
+    static inline int height = kStartHeight;
     static inline bool fullScreen = false;
+
+    static void Reset() {
+        width = kStartWidth;
+        height = kStartHeight;
+        fullScreen = false;
+    }
 
     static void RequestFullScreen(bool on);
 };

@@ -8,6 +8,11 @@ struct Time {
     static inline float unscaledDeltaTime = 0;  // the same, unaffected by time scaling
     static inline float time = 0;               // seconds since the world began
     static inline int frameCount = 0;
+
+    static void Reset() {
+        deltaTime = unscaledDeltaTime = time = 0;
+        frameCount = 0;
+    }
 };
 
 }  // namespace orrery

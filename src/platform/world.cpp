@@ -18,8 +18,7 @@ World* current = nullptr;
 
 World::World(Backend& backend) : backend_(&backend), previous_(current) {
     current = this;
-    Time::deltaTime = Time::unscaledDeltaTime = Time::time = 0;
-    Time::frameCount = 0;
+    Time::Reset();
     Input::Reset();
 }
 

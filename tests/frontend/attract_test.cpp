@@ -11,6 +11,7 @@
 #include "platform/input.hpp"
 #include "platform/log.hpp"
 #include "platform/random.hpp"
+#include "platform/services.hpp"
 #include "platform/world.hpp"
 #include "scenes/scenes.hpp"
 #include "simulation/globals.hpp"
@@ -27,8 +28,8 @@ class AttractMode : public ::testing::Test {
             if (next) next();
             next = nullptr;
         };
+        ResetServices();
         Random::InitState(11);
-        Log::Clear();
         world = std::make_unique<World>(*backend);
         RegisterScenes(*world);
         world->LoadSceneNow("attract");

@@ -19,6 +19,7 @@
 #include "platform/log.hpp"
 #include "platform/random.hpp"
 #include "platform/screen.hpp"
+#include "platform/services.hpp"
 #include "platform/time.hpp"
 #include "platform/world.hpp"
 #include "scenes/scenes.hpp"
@@ -39,13 +40,10 @@ class SceneFlow : public ::testing::Test {
         Globals::volumeOn = true;
         GameScript::placeTutorialDone = GameScript::camTutorialDone = false;
         DB::needsSession = true;
-        Screen::width = 1280;
-        Screen::height = 720;
-        Screen::fullScreen = false;
+        ResetServices();
         Application::quitRequested = false;
         Clock::utcSource = [] { return 1700000000.0 + Time::time; };
         Random::InitState(3);
-        Log::Clear();
     }
     void TearDown() override {
         world.reset();

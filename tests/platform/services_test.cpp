@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
+#include "platform/input.hpp"
 #include "platform/log.hpp"
 #include "platform/math.hpp"
 #include "platform/random.hpp"
+#include "platform/ref.hpp"
+#include "platform/screen.hpp"
+#include "platform/services.hpp"
+#include "platform/time.hpp"
 
 namespace orrery {
 namespace {
@@ -48,6 +54,45 @@ TEST(Log, KeepsEveryLineInOrder) {
     Log::Info("one");
     Log::Warning("two");
     EXPECT_EQ(Log::Lines(), (std::vector<std::string>{"one", "two"}));
+}
+
+// Whatever the runs before it left behind, a run after the reset starts as a fresh process does.
+TEST(Services, OneResetPutsEveryServiceBack) {
+    ResetServices();
+    float firstDraw = Random::value();
+    auto earlier = std::make_unique<Object>();
+    std::uint32_t lowest = earlier->HandleIndex();
+    earlier.reset();
+
+    Random::InitState(9);
+    Input::PressKey(Key::W);
+    Input::FeedTouch(0, TouchPhase::Began, {5, 5});
+    Input::touchSupported = true;
+    Time::time = 5;
+    Time::frameCount = 300;
+    Screen::width = 10;
+    Screen::fullScreen = true;
+    Log::Info("left over");
+    std::vector<std::unique_ptr<Object>> churn;
+    for (int i = 0; i < 4; ++i)
+        churn.push_back(std::make_unique<Object>());
+    Ref<Object> gone(churn.front().get());
+    churn.clear();  // frees the lowest slot first, so it would be handed out last
+
+    ResetServices();
+    EXPECT_EQ(Random::value(), firstDraw);
+    EXPECT_FALSE(Input::GetKey(Key::W));
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_FALSE(Input::touchSupported);
+    EXPECT_EQ(Time::time, 0);
+    EXPECT_EQ(Time::frameCount, 0);
+    EXPECT_EQ(Screen::width, Screen::kStartWidth);
+    EXPECT_EQ(Screen::height, Screen::kStartHeight);
+    EXPECT_FALSE(Screen::fullScreen);
+    EXPECT_TRUE(Log::Lines().empty());
+    auto next = std::make_unique<Object>();
+    EXPECT_EQ(next->HandleIndex(), lowest);
+    EXPECT_FALSE(gone) << "a handle from before the reset stays gone";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/log.hpp"
 #include "platform/random.hpp"
 #include "platform/screen.hpp"
+#include "platform/services.hpp"
 #include "platform/world.hpp"
 #include "scenes/scenes.hpp"
 #include "simulation/game_script.hpp"
@@ -35,10 +36,8 @@ class PlayScene {
         Globals::volumeOn = true;
         GameScript::placeTutorialDone = false;
         GameScript::camTutorialDone = false;
-        Screen::width = 1280;
-        Screen::height = 720;
+        ResetServices();
         Random::InitState(1);
-        Log::Clear();
         world = std::make_unique<World>(backend);
         RegisterScenes(*world);
         world->LoadSceneNow(PlatformNamed(platform).playScene);

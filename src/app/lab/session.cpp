@@ -1,9 +1,8 @@
 #include "app/lab/session.hpp"
 
-#include "platform/input.hpp"
-#include "platform/log.hpp"
 #include "platform/random.hpp"
 #include "platform/screen.hpp"
+#include "platform/services.hpp"
 #include "scenes/scenes.hpp"
 #include "simulation/globals.hpp"
 
@@ -21,14 +20,13 @@ float ReadFrameTime(const FieldReader& f) {
 }
 
 Session::Session(const SessionOptions& options) : backend_(options.frameTime) {
+    // A run starts as a fresh process does: nothing held, the pointer at the origin, no log.
+    ResetServices();
     backend_.frameDurations = options.frameTimes;
     Globals::version = options.platform;
     Screen::width = options.screenWidth;
     Screen::height = options.screenHeight;
     Random::InitState(options.seed.value_or(0));
-    Log::Clear();
-    // A run starts with nothing held and the pointer at the origin, as a device does.
-    Input::Reset();
     world_ = std::make_unique<World>(backend_);
     RegisterScenes(*world_);
 }

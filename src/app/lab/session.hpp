@@ -9,6 +9,7 @@
 #include "app/lab/json_reader.hpp"
 #include "app/lab/json_writer.hpp"
 #include "platform/headless/headless_backend.hpp"
+#include "platform/screen.hpp"
 #include "platform/world.hpp"
 #include "simulation/game_script.hpp"
 
@@ -22,8 +23,8 @@ struct SessionOptions {
     float frameTime = 1.0f / 60.0f;
     std::vector<float> frameTimes;  // the first frames' own durations
     std::optional<std::uint32_t> seed;
-    int screenWidth = 1280;
-    int screenHeight = 720;
+    int screenWidth = Screen::kStartWidth;
+    int screenHeight = Screen::kStartHeight;
 };
 
 // The fields every script shares: "seed", any 32-bit integer, signed or not, and "frameTime",
