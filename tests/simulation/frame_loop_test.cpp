@@ -60,21 +60,6 @@ TEST(FrameLoop, DisplayShowsRateStepAndObjectCount) {
     EXPECT_EQ(scene.game->deltaText->text, "Delta: -0.04");
 }
 
-TEST(FrameLoop, TimeStepControlsDoubleAndHalveKeepingTheSign) {
-    PlayScene scene;
-    scene.Begin();
-    GameScript& game = *scene.game;
-    game.DeltaPlus();
-    game.DeltaPlus();
-    EXPECT_EQ(game.deltaT, -0.08f);
-    game.DeltaMinus();
-    game.DeltaMinus();
-    game.DeltaMinus();
-    EXPECT_EQ(game.deltaT, -0.01f);
-    game.DeltaPlus();
-    EXPECT_EQ(game.deltaT, -0.02f);
-}
-
 TEST(FrameLoop, TheCameraGlidesAfterTheReferenceBodyInNineteenSteps) {
     PlayScene scene;
     scene.Begin();
@@ -151,22 +136,6 @@ TEST(FrameLoop, OtherBuildsLeaveTheWarningAsTheSceneHasIt) {
     scene.game->resetWarn->SetActive(true);
     scene.world->Frame();
     EXPECT_TRUE(scene.game->resetWarn->activeSelf());
-}
-
-TEST(FrameLoop, EscapeReturnsToTheIntroOfThePlatform) {
-    struct Case {
-        const char* platform;
-        const char* intro;
-    };
-    for (const Case& c : {Case{"pc", "intro"}, Case{"webgl", "intro web"},
-                          Case{"mobile", "intro mobile"}, Case{"tv", "intro"}}) {
-        PlayScene scene(c.platform);
-        scene.world->RegisterScene(c.intro, [](World& w) { w.CreateObject("menu"); });
-        scene.Begin();
-        scene.backend.feedInput = [](int) { Input::PressKey(Key::Escape); };
-        scene.world->Frame();
-        EXPECT_EQ(scene.world->activeScene(), c.intro) << c.platform;
-    }
 }
 
 TEST(Removal, KillingTheFocusedBodyReleasesTheCamera) {

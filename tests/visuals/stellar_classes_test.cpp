@@ -33,11 +33,11 @@ TEST_F(StellarClassTest, MassSetsSizeColourAndFlareRateByClass) {
         Vector3 colour;
     };
     const Case cases[] = {
-        {166600, 0.8f, 5.5f, {1, 0, 0}},
-        {0, 0.8f + 0.1f * (0 - 166600.0f) / 99800, 5.5f, {1, (0 - 166600.0f) / 99800, 0}},
-        {366300, 1.0f, 17.5f, {1, 1, 0}},
-        {566100, 1.5f, 25, {1, 1, 0.67f}},
-        {13319999, 3 + 2 * (13319999.0f - 4995000) / 8325000, 80, {0.2f, 0.67f, 0.8f}},
+        {166600, 0.8f, 5.5f, {1, 0, 0}},             // the first bound
+        {0, 0.6330662f, 5.5f, {1, -1.6693387f, 0}},  // below it the first class runs on
+        {366300, 1.0f, 17.5f, {1, 1, 0}},            // the third bound
+        {566100, 1.5f, 25, {1, 1, 0.67f}},           // the fourth
+        {13319999, 5.0f, 80, {0.2f, 0.67f, 0.8f}},   // just below the last, to float precision
     };
     for (const Case& c : cases) {
         star->mass = c.mass;
