@@ -1,7 +1,8 @@
 #pragma once
 // The play scene's controller, on the object "Scripts". It owns the live bodies, their counts
 // and the simulation constants, and its frame routine is the only clock of the simulation.
-// Its operations are defined beside the subsystem each belongs to.
+// Its operations are defined beside the subsystem each belongs to, and listed here under the
+// file that defines them.
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -94,27 +95,27 @@ class GameScript : public ComponentOf<GameScript, ControlTarget> {
     float lastClickTime = 0;
     Touch curTouch;
 
-    // Frame loop.
+    // simulation/frame_loop.cpp
     void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
     void SetCamBounds();
 
-    // Integration step.
+    // simulation/integration.cpp
     void RunGame();
 
-    // Gestures.
+    // simulation/gestures.cpp
     void HandleMouseComet();
     void HandleTouches();
     static bool IsPointerOverUIObject(const Touch& touch);
 
-    // Camera mode: a tap on a body makes it the focus.
+    // simulation/focus.cpp: in camera mode a tap on a body makes it the focus.
     void HandleFocusTaps();
     // The body under a screen position, or none.
     Planet* BodyAt(Vector2 screenPosition) const;
 
-    // Spawning and orbit seeding.
+    // bodies/spawning.cpp
     void AddPlanet(Vector3 pos, const Planet& obj);
     void AddBelt(float x, float y);
     void AddCluster(float x, float y);
@@ -122,11 +123,15 @@ class GameScript : public ComponentOf<GameScript, ControlTarget> {
     void AddPlanet(Vector3 pos);
     void ObjectAdded();
     void UpdateDatabase();
+
+    // bodies/orbit_seeding.cpp
     void UpdateSystem(int i);
     void UpdateSystemRoids(int fromA);
+
+    // bodies/comets.cpp
     void AddComet(Vector3 pos, float vx, float vy);
 
-    // Collisions, escape and removal.
+    // bodies/collisions.cpp
     void PlanetCollision(int p1, int p2);
     void AsteroidCollision(Asteroid* roid);
     void CometCollision(Comet* comet);
@@ -139,7 +144,7 @@ class GameScript : public ComponentOf<GameScript, ControlTarget> {
     void KillAsteroid(Asteroid* r);
     void KillComet(Comet* c);
 
-    // Mode and time-step controls.
+    // bodies/mode_controls.cpp
     void SwapMode();
     void DeltaPlus();
     void DeltaMinus();
@@ -147,7 +152,7 @@ class GameScript : public ComponentOf<GameScript, ControlTarget> {
     void ResetFamilies();
     bool CallControl(std::string_view action) override;
 
-    // Camera tutorial.
+    // visuals/camera_tutorial.cpp
     void PinchedCamera();
     void DraggedCamera();
     void PannedCamera();
@@ -160,9 +165,6 @@ class GameScript : public ComponentOf<GameScript, ControlTarget> {
         bool mouseHeld = false;
         Vector2 mouseStart{0.0f};
     };
-
-    std::optional<Vector2> TakeTouchTap();
-    std::optional<Vector2> TakeMouseTap();
 
     // The first particle each planet touches, per chunk of particles and overall.
     struct ParticleHits {
@@ -183,8 +185,13 @@ class GameScript : public ComponentOf<GameScript, ControlTarget> {
     std::vector<std::int64_t> chunkEscape;
     std::vector<Swallow> swallowed;
 
-    Vector2 MapDropPoint(float x, float y) const;
-    Asteroid* SpawnAsteroid(float x, float y);
+    // simulation/frame_loop.cpp
+    void RefreshDisplay();
+    void FollowReferenceBody();
+    void ReactToScreenSize();
+    void ShowIdleWarning();
+
+    // simulation/integration.cpp
     void RunCycle(TaskRunner& tasks);
     bool PullPlanets(TaskRunner& tasks);
     void PullParticles(ParticleField& field, ParticleHits& hits, bool findHits, TaskRunner& tasks);
@@ -194,10 +201,14 @@ class GameScript : public ComponentOf<GameScript, ControlTarget> {
     std::int64_t MoveField(ParticleField& field, TaskRunner& tasks);
     void MoveAsteroids(TaskRunner& tasks);
     void MoveComets(TaskRunner& tasks);
-    void RefreshDisplay();
-    void FollowReferenceBody();
-    void ReactToScreenSize();
-    void ShowIdleWarning();
+
+    // simulation/focus.cpp
+    std::optional<Vector2> TakeTouchTap();
+    std::optional<Vector2> TakeMouseTap();
+
+    // bodies/spawning.cpp
+    Vector2 MapDropPoint(float x, float y) const;
+    Asteroid* SpawnAsteroid(float x, float y);
 };
 
 // Shows or hides a scene object that may be missing.
