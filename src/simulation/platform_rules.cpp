@@ -34,6 +34,10 @@ const Platform& PlatformNamed(std::string_view name) {
     return kOtherPlatform;
 }
 
+bool IsKnownPlatform(std::string_view name) {
+    return &PlatformNamed(name) != &kOtherPlatform;
+}
+
 const Platform& CurrentPlatform() {
     return PlatformNamed(Globals::version);
 }

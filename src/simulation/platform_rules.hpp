@@ -41,6 +41,8 @@ struct Platform {
 // The row of a platform string: "pc", "webgl" or "mobile". Any other string plays the "intro"
 // and "main" scenes with none of the builds' particular ways.
 const Platform& PlatformNamed(std::string_view name);
+// True for "pc", "webgl" and "mobile", the strings a build may be given.
+bool IsKnownPlatform(std::string_view name);
 // The row of Globals::version.
 const Platform& CurrentPlatform();
 

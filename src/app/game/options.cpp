@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "simulation/platform_rules.hpp"
+
 namespace orrery::game {
 
 const char* const kUsage =
@@ -60,7 +62,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.fullScreen = true;
         } else if (flag == "--platform") {
             if (!value(text)) return std::nullopt;
-            if (text != "pc" && text != "webgl" && text != "mobile") {
+            if (!IsKnownPlatform(text)) {
                 error = "unknown platform \"" + text + "\" (pc, webgl or mobile)";
                 return std::nullopt;
             }
