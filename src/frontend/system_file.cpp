@@ -140,6 +140,47 @@ Body* SpawnParticle(World& world, GameScript& game, const Ref<SceneObject>& from
     return b;
 }
 
+// Counts the values of a JSON text without keeping them, and stops past the cap.
+class ValueCounter : public nlohmann::json_sax<Json> {
+  public:
+    bool tooMany = false;
+
+    bool null() override { return Count(); }
+    bool boolean(bool) override { return Count(); }
+    bool number_integer(number_integer_t) override { return Count(); }
+    bool number_unsigned(number_unsigned_t) override { return Count(); }
+    bool number_float(number_float_t, const string_t&) override { return Count(); }
+    bool string(string_t&) override { return Count(); }
+    bool binary(binary_t&) override { return Count(); }
+    bool start_object(std::size_t) override { return Count(); }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return Count(); }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+  private:
+    bool Count() {
+        tooMany = ++values_ > Limits::kJsonValues;
+        return !tooMany;
+    }
+    std::size_t values_ = 0;
+};
+
+// The text is counted before it is parsed, so that a file of countless small values cannot
+// take the memory before the limits on bodies are checked.
+Json ParseBounded(const std::string& text) {
+    ValueCounter counter;
+    Json::sax_parse(text, &counter);
+    if (counter.tooMany) {
+        throw FieldError("more than " + std::to_string(Limits::kJsonValues) +
+                         " values, more than any system holds");
+    }
+    return ParseJson(text);
+}
+
 }  // namespace
 
 PlanetState ReadPlanetState(const FieldReader& f) {
@@ -185,7 +226,7 @@ SystemState ReadSystemFields(const FieldReader& f) {
 }
 
 SystemState ReadSystem(const std::string& text) {
-    Json json = ParseJson(text);
+    Json json = ParseBounded(text);
     FieldReader f(json, "");
     SystemState s = ReadSystemFields(f);
     if (f.Has("platform")) s.platform = f.String("platform", "");

@@ -180,6 +180,26 @@ TEST(SavedSystem, HostileFilesAreRefusedWithOneLine) {
     }
 }
 
+// A file of nothing but empty objects is refused while it is parsed, before it can take the
+// memory, and so is one just under the byte cap that holds a few huge arrays.
+TEST(SavedSystem, AFileOfCountlessValuesIsRefusedAsItIsRead) {
+    std::string empties = "[";
+    for (std::size_t i = 0; i <= SystemLimits::kJsonValues; ++i)
+        empties += i ? ",{}" : "{}";
+    empties += "]";
+    try {
+        ReadSystem(empties);
+        ADD_FAILURE() << "read";
+    } catch (const FieldError& error) {
+        EXPECT_NE(std::string(error.what()).find("more than any system holds"), std::string::npos)
+            << error.what();
+    }
+    testing::TempFolder folder;
+    std::string big(SystemLimits::kFileBytes + 1, ' ');
+    testing::WriteText(folder / "big.json", big);
+    EXPECT_THROW(ReadSystemFile(folder / "big.json"), FieldError);
+}
+
 TEST(SavedSystem, WhatNoReaderWouldTakeBackIsNotWritten) {
     SystemState state;
     state.planets.push_back({"Sun", true, 333000, 1, std::nullopt, false, std::nullopt});
