@@ -20,32 +20,37 @@ Quaternion Euler(float x, float y, float z) {
     return AngleAxis(y, {0, 1, 0}) * AngleAxis(x, {1, 0, 0}) * AngleAxis(z, {0, 0, 1});
 }
 
+namespace {
+// A zero vector stays zero.
+template <class V>
+V Unit(V v) {
+    float length = Magnitude(v);
+    return length == 0.0f ? V(0) : v / length;
+}
+}  // namespace
+
 float Magnitude(Vector3 v) {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
-
-float Distance(Vector3 a, Vector3 b) {
-    return Magnitude(a - b);
-}
-
-Vector3 Normalized(Vector3 v) {
-    float length = Magnitude(v);
-    if (length == 0.0f) return Vector3(0);
-    return v / length;
 }
 
 float Magnitude(Vector2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
+float Distance(Vector3 a, Vector3 b) {
+    return Magnitude(a - b);
+}
+
 float Distance(Vector2 a, Vector2 b) {
     return Magnitude(a - b);
 }
 
+Vector3 Normalized(Vector3 v) {
+    return Unit(v);
+}
+
 Vector2 Normalized(Vector2 v) {
-    float length = Magnitude(v);
-    if (length == 0.0f) return Vector2(0);
-    return v / length;
+    return Unit(v);
 }
 
 static std::string Format(const char* pattern, float a, float b, float c = 0) {
