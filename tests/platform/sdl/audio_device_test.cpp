@@ -84,7 +84,8 @@ TEST(AudioDevice, AWaitingDeviceOpensAtTheFirstGestureOnly) {
 std::vector<float> Written(const std::string& path) {
     std::vector<std::uint8_t> bytes = testing::ReadBytes(path);
     std::vector<float> samples(bytes.size() / sizeof(float));
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    // The driver may not have written anything yet, and memcpy must not see a null pointer.
+    if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
     return samples;
 }
 
