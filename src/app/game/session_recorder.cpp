@@ -20,7 +20,7 @@ bool WriteText(const std::string& path, const std::string& text, std::string& er
     return Files::WriteAtomically(path, std::vector<std::uint8_t>(text.begin(), text.end()), error);
 }
 
-// The system of the live play scene, or none outside play, under the scene and frame count.
+// The scene and the frame count, and in play the live system.
 std::string FinalState(World& world, int frames) {
     std::string head = "{\n  \"scene\": " + Quote(world.activeScene()) +
                        ",\n  \"frames\": " + std::to_string(frames);
@@ -28,8 +28,9 @@ std::string FinalState(World& world, int frames) {
     GameScript* game = scripts ? scripts->GetComponent<GameScript>() : nullptr;
     if (!game) return head + "\n}\n";
     try {
-        std::string system = WriteSystem(CaptureSystem(*game));
-        return head + ",\n" + system.substr(2);  // past the system's own "{\n"
+        // The system file as it stands, under a key of its own: a scenario `orrery-lab run`
+        // reads once taken out.
+        return head + ",\n  \"system\": " + WriteSystem(CaptureSystem(*game)) + "}\n";
     } catch (const FieldError& error) {
         return head + ",\n  \"error\": " + Quote(error.what()) + "\n}\n";
     }

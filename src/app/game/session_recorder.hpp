@@ -23,7 +23,7 @@ class SessionRecorder {
     void Begin(const std::string& scene, const std::string& system);
     // Every few seconds of play the script is written again, so that a crash loses little.
     void AfterFrame();
-    // The script, and the final state as a scenario with the scene and the frame count:
+    // The script, and the final state: the scene, the frame count and in play the system:
     // FILE's name with ".state.json" for its ".json". False, with error set, when either
     // cannot be written.
     bool Finish(World& world, std::string& error);

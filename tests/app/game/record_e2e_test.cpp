@@ -137,9 +137,10 @@ TEST(GameUnderADisplay, ARecordedSessionPlaysBackBitForBit) {
               0);
     Json replay = Json::parse(ReadText(folder / "replay.json"));
     EXPECT_EQ(replay["frames"], state["frames"]);
-    EXPECT_EQ(replay["game"]["deltaT"].get<float>(), state["deltaT"].get<float>());
+    Json system = state.at("system");
+    EXPECT_EQ(replay["game"]["deltaT"].get<float>(), system["deltaT"].get<float>());
     EXPECT_EQ(replay["game"]["camMode"], true) << "the click on the mode button was replayed";
-    ExpectSameBodies(state, replay, "replay");
+    ExpectSameBodies(system, replay, "replay");
 
     std::string systems = folder / "data/documents/Systems";
     ASSERT_TRUE(std::filesystem::is_directory(systems)) << "F5 saved nothing";
