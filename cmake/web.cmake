@@ -3,4 +3,25 @@
 # Under node the lab reads and writes the host's files and standard input as the native one
 # does. Node's fetch cannot read a file path, so the module is compiled synchronously instead.
 target_link_options(orrery-lab PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
-  -sWASM_ASYNC_COMPILATION=0)
+  -sWASM_ASYNC_COMPILATION=0 -sMAX_WEBGL_VERSION=2)
+
+# stb's implementations are not this project's code; its warnings are not ours to fix.
+if(TARGET orrery_sdl)
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/src/platform/sdl/stb_implementations.cpp
+    TARGET_DIRECTORY orrery_sdl PROPERTIES COMPILE_OPTIONS "-w")
+endif()
+
+# The game as a page: its own main, which hands each frame to the browser's loop, and its own
+# HTML around the canvas. WebGL 2 is OpenGL ES 3.0; the settings folder is IndexedDB; the
+# interface's font is packed beside the program.
+if(TARGET orrery)
+  set(WEB_DIR ${PROJECT_SOURCE_DIR}/src/app/web)
+  set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+  set_property(TARGET orrery PROPERTY SOURCES ${WEB_DIR}/page_main.cpp)
+  target_link_options(orrery PRIVATE -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2
+    -sMAX_WEBGL_VERSION=2 -lidbfs.js
+    "-sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency"
+    "--preload-file=${WEB_FONT}@/orrery/data/fonts/DejaVuSans.ttf")
+  set_property(TARGET orrery APPEND PROPERTY LINK_DEPENDS ${WEB_FONT})
+  configure_file(${WEB_DIR}/index.html ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/index.html COPYONLY)
+endif()

@@ -11,3 +11,7 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sALLOW_MEMORY_GROWTH=1")
 set(glm_DIR "${CMAKE_CURRENT_LIST_DIR}/web_packages/glm" CACHE PATH "glm for the web build")
 set(nlohmann_json_DIR "${CMAKE_CURRENT_LIST_DIR}/web_packages/nlohmann_json"
     CACHE PATH "nlohmann_json for the web build")
+
+# pkg-config finds only the web build's own descriptions, never the host's libraries.
+set(ENV{PKG_CONFIG_LIBDIR} "${CMAKE_CURRENT_LIST_DIR}/web_packages/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")

@@ -16,5 +16,5 @@ cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DSDL2_DIR="$sdl2_dir" \
   -DSQLite3_INCLUDE_DIR="$sqlite_prefix/include" \
   -DSQLite3_LIBRARY="$sqlite_prefix/lib/libsqlite3.a" \
-  -DORRERY_TESTS=OFF -DORRERY_BENCH=OFF -DORRERY_SDL=OFF >/dev/null
+  -DORRERY_TESTS=OFF -DORRERY_BENCH=OFF >/dev/null
 cmake --build build-web --parallel "${ORRERY_JOBS:-$(nproc)}"

@@ -1,0 +1,86 @@
+// orrery in a browser page. The browser's own loop calls one frame at a time, since a page must
+// hand its thread back between frames. The game's folders live in emscripten's file system
+// under /orrery; the persistent one is the browser's IndexedDB, written back after each save.
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game/game_loop.hpp"
+#include "app/game/options.hpp"
+#include "platform/application.hpp"
+#include "platform/log.hpp"
+
+namespace {
+
+using orrery::game::GameLoop;
+
+std::unique_ptr<GameLoop> game;
+bool drewFirstFrame = false;
+
+// What the settings file looked like after the last frame: saves replace it by a rename, so a
+// new node or a new time means a new save.
+struct FileMark {
+    bool exists = false;
+    ino_t node = 0;
+    time_t modified = 0;
+    off_t size = 0;
+    bool operator==(const FileMark&) const = default;
+};
+
+FileMark MarkOf(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return {};
+    return {true, info.st_ino, info.st_mtime, info.st_size};
+}
+
+std::string SettingsPath() {
+    return orrery::Application::persistentDataPath + "/gamesave.save";
+}
+
+FileMark settingsMark;
+
+void Frame() {
+    if (!game->Step()) {
+        game->Close();
+        emscripten_cancel_main_loop();
+        EM_ASM(if (Module.orreryEnded) Module.orreryEnded(););
+        return;
+    }
+    if (!drewFirstFrame) {
+        drewFirstFrame = true;
+        EM_ASM(if (Module.orreryFirstFrame) Module.orreryFirstFrame(););
+    }
+    FileMark mark = MarkOf(SettingsPath());
+    if (!(mark == settingsMark)) {
+        settingsMark = mark;
+        EM_ASM(if (Module.orreryPersist) Module.orreryPersist(););
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A window size unlike the canvas's CSS size makes SDL size the canvas by its CSS (the
+    // whole page, in device pixels) and follow it when the browser window changes.
+    std::vector<std::string> args{"--platform", "webgl", "--data-dir", "/orrery", "--window", "1x1"};
+    args.insert(args.end(), argv + 1, argv + argc);
+    std::string error;
+    std::optional<orrery::game::Options> options = orrery::game::ParseOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "orrery: %s\n", error.c_str());
+        return 2;
+    }
+    orrery::Log::SetEcho(true);
+    game = std::make_unique<GameLoop>();
+    if (!game->Open(*options, error)) {
+        std::fprintf(stderr, "orrery: %s\n", error.c_str());
+        return 1;
+    }
+    settingsMark = MarkOf(SettingsPath());
+    emscripten_set_main_loop(Frame, 0, false);
+    return 0;
+}
