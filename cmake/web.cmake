@@ -21,6 +21,9 @@ if(TARGET orrery)
   target_link_options(orrery PRIVATE -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2
     -sMAX_WEBGL_VERSION=2 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency"
+    # SDL's sound calls these by name from inline JavaScript, which pulls in no library code;
+    # the names begin with $, which survives the build tools only inside a file.
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web_library_functions.json"
     "--preload-file=${WEB_FONT}@/orrery/data/fonts/DejaVuSans.ttf")
   set_property(TARGET orrery APPEND PROPERTY LINK_DEPENDS ${WEB_FONT})
   configure_file(${WEB_DIR}/index.html ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/index.html COPYONLY)
