@@ -117,7 +117,8 @@ async function look(name, box = [0, 0, kWidth, kHeight]) {
     const tests = {
       bright: (r, g, b) => r + g + b > 300,
       sun: (r, g, b) => r > 200 && g > 150 && b < 140,
-      lit: (r, g, b) => r + g + b > 40,
+      // Earth's blues and greens, unlike the sun's yellow glow and the white stars.
+      cool: (r, g, b) => b > r + 15 && g + b > 60,
     };
     const result = {};
     for (const [key, passes] of Object.entries(tests)) {
@@ -194,7 +195,8 @@ test('a planet dragged from the dock joins the system where it is dropped', asyn
   assert.notEqual(placed, 'place: (0.00, 0.00, 0.00)');
   await page.waitForTimeout(200);
   const after = await look('dropped', [380, 280, 520, 420]);
-  assert.ok(after.lit.count > before.lit.count + 300, `a body is drawn near the drop point (${before.lit.count} then ${after.lit.count} lit pixels)`);
+  assert.ok(after.cool.count > before.cool.count + 150,
+    `Earth is drawn near the drop point (${before.cool.count} then ${after.cool.count} pixels of its colours)`);
 });
 
 test('a swipe over space launches a comet', async () => {
