@@ -135,6 +135,12 @@ bool DB::Open() {
         Log::Warning("statistics not recorded: " + error);
         return false;
     }
+    // A pipe or a device there would stall the scene or feed it garbage; only a file will do.
+    Files::Kind kind = Files::KindOf(path);
+    if (kind != Files::Kind::Missing && kind != Files::Kind::Regular) {
+        Log::Warning("statistics not recorded: " + path + " is not a regular file");
+        return false;
+    }
     sqlite3* connection = nullptr;
     int status = sqlite3_open_v2(path.c_str(), &connection,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

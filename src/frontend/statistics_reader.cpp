@@ -58,8 +58,17 @@ StatValue Column(sqlite3_stmt* statement, int index) {
 }  // namespace
 
 StatisticsRead ReadStatistics(const std::string& path, const TimeRange& range) {
-    if (!Files::Exists(path)) return {std::nullopt, "no statistics database at " + path};
-    if (Files::IsFolder(path)) return {std::nullopt, path + " is a folder"};
+    switch (Files::KindOf(path)) {
+        case Files::Kind::Missing:
+            return {std::nullopt, "no statistics database at " + path};
+        case Files::Kind::Folder:
+            return {std::nullopt, path + " is a folder"};
+        case Files::Kind::Regular:
+            break;
+        default:
+            // SQLite would wait on a pipe for a writer, or read an endless device.
+            return {std::nullopt, path + " is not a regular file"};
+    }
     ReadOnlyDatabase db(path);
     Statistics stats;
     bool read =

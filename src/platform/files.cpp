@@ -63,19 +63,53 @@ bool Files::CreateFolders(const std::string& path, std::string& error) {
     return false;
 }
 
+Files::Kind Files::KindOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return Kind::Missing;
+    if (S_ISREG(info.st_mode)) return Kind::Regular;
+    if (S_ISDIR(info.st_mode)) return Kind::Folder;
+    if (S_ISFIFO(info.st_mode)) return Kind::Pipe;
+    return Kind::Other;
+}
+
 std::optional<std::vector<std::uint8_t>> Files::Read(const std::string& path, std::size_t maxBytes,
-                                                     std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+                                                     std::string& error, Accept accept) {
+    auto acceptable = [accept](mode_t mode) {
+        return S_ISREG(mode) || (accept == kPipesToo && S_ISFIFO(mode));
+    };
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        error = SystemError("cannot open", path);
+        return std::nullopt;
+    }
+    const char* wanted =
+        accept == kPipesToo ? " is neither a regular file nor a pipe" : " is not a regular file";
+    if (!acceptable(info.st_mode)) {
+        error = path + wanted;
+        return std::nullopt;
+    }
+    // Without waiting for a writer; the type is checked again on what was opened, in case the
+    // path changed in between.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         error = SystemError("cannot open", path);
         return std::nullopt;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !acceptable(info.st_mode)) {
         ::close(fd);
-        error = path + " is not a regular file";
+        error = path + wanted;
         return std::nullopt;
     }
+    // A pipe's writer may still be on its way: wait for its bytes, up to its end.
+    if (S_ISFIFO(info.st_mode)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::optional<std::vector<std::uint8_t>> bytes = ReadDescriptor(fd, path, maxBytes, error);
+    ::close(fd);
+    return bytes;
+}
+
+std::optional<std::vector<std::uint8_t>> Files::ReadDescriptor(int fd, const std::string& name,
+                                                               std::size_t maxBytes,
+                                                               std::string& error) {
     // The size on disk is not trusted: the file is read in chunks until the cap is passed.
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[4096];
@@ -83,19 +117,16 @@ std::optional<std::vector<std::uint8_t>> Files::Read(const std::string& path, st
         ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            error = SystemError("cannot read", path);
-            ::close(fd);
+            error = SystemError("cannot read", name);
             return std::nullopt;
         }
         if (n == 0) break;
         if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
-            error = path + " is larger than " + std::to_string(maxBytes) + " bytes";
-            ::close(fd);
+            error = name + " is larger than " + std::to_string(maxBytes) + " bytes";
             return std::nullopt;
         }
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
-    ::close(fd);
     return bytes;
 }
 

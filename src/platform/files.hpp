@@ -14,9 +14,21 @@ struct Files {
     static bool IsFolder(const std::string& path);
     // The folder and any missing parents; on failure error says why.
     static bool CreateFolders(const std::string& path, std::string& error);
-    // The whole of a regular file of at most maxBytes; none, with error set, otherwise.
+    enum class Kind { Missing, Regular, Folder, Pipe, Other };
+    // What is at path, links followed, found without opening it.
+    static Kind KindOf(const std::string& path);
+    // Pipes are for files a person names, such as scripts; the game's own files are regular.
+    enum Accept { kRegularOnly, kPipesToo };
+    // The whole of a regular file of at most maxBytes; none, with error set, otherwise. A
+    // device, a socket or a folder is refused before it is opened, and a named pipe too unless
+    // accepted: nothing here waits on a pipe with no writer or reads an endless device.
     static std::optional<std::vector<std::uint8_t>> Read(const std::string& path,
-                                                         std::size_t maxBytes, std::string& error);
+                                                         std::size_t maxBytes, std::string& error,
+                                                         Accept accept = kRegularOnly);
+    // At most maxBytes from an open descriptor until its end; name is for messages.
+    static std::optional<std::vector<std::uint8_t>> ReadDescriptor(int fd, const std::string& name,
+                                                                   std::size_t maxBytes,
+                                                                   std::string& error);
     // Writes a new file beside path and renames it over path, so that a crash part way
     // leaves either the old file or the new one. Missing folders are created.
     static bool WriteAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "platform/application.hpp"
 #include "platform/float_functions.hpp"
@@ -93,8 +94,20 @@ void GameScript::Update() {
     curIntTime = curIntTime + Time::deltaTime;
 }
 
+namespace {
+// The rate a frame of this duration gives, truncated; a frame too short for an int to count
+// shows the largest int rather than a conversion the language leaves undefined.
+int FramesPerSecond(float frameDuration) {
+    float rate = 1.0f / frameDuration;
+    constexpr float kBeyondInt = 2147483648.0f;
+    if (!(rate < kBeyondInt)) return std::numeric_limits<int>::max();
+    if (!(rate > -kBeyondInt)) return std::numeric_limits<int>::min();
+    return static_cast<int>(rate);
+}
+}  // namespace
+
 void GameScript::RefreshDisplay() {
-    avgFrameRate = static_cast<int>(1.0f / Time::unscaledDeltaTime);
+    avgFrameRate = FramesPerSecond(Time::unscaledDeltaTime);
     SetText(fpsCount, std::to_string(avgFrameRate) + " FPS");
     SetText(deltaText, "Delta: " + ToString(deltaT));
     SetText(objCount, std::to_string(numPlanets + numRoids + numComets) + " Objects");

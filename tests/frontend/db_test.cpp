@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "frontend/statistics_reader.hpp"
@@ -241,6 +243,31 @@ TEST_F(Statistics, AFolderThatCannotBeMadeIsLoggedAndSkipped) {
     EXPECT_TRUE(db.IsOpen());
     EXPECT_EQ(db.sessionID, 1);
     EXPECT_EQ(Peek(File()).Row(kGames), "1,1,1700000000,0,0,0,0");
+}
+
+// A pipe or a device where the database belongs is never opened: SQLite would wait on the
+// pipe for a writer, or take the device's bytes. The warning is said once, with its count.
+TEST_F(Statistics, APipeOrADeviceAtThePathIsSkippedWithOneWarning) {
+    std::filesystem::create_directories(folder.path() + "/documents");
+    for (bool pipe : {true, false}) {
+        std::filesystem::remove(File());
+        if (pipe) {
+            ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_symlink("/dev/zero", File());
+        }
+        Log::Clear();
+        DB& db = Launch();
+        for (int i = 0; i < 5; ++i) {
+            StartGame(db);
+            db.AddObjects(1, 1, 1);
+        }
+        EXPECT_FALSE(db.IsOpen());
+        EXPECT_EQ(db.gameID, 0);
+        ASSERT_EQ(Log::Lines().size(), 1u) << pipe;
+        EXPECT_NE(Log::Lines()[0].find("is not a regular file (said"), std::string::npos)
+            << Log::Lines()[0];
+    }
 }
 
 TEST_F(Statistics, AFileThatIsNotADatabaseIsLoggedAndLeftAsItWas) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -93,6 +94,44 @@ TEST(Services, OneResetPutsEveryServiceBack) {
     auto next = std::make_unique<Object>();
     EXPECT_EQ(next->HandleIndex(), lowest);
     EXPECT_FALSE(gone) << "a handle from before the reset stays gone";
+}
+
+// However long the run, the log stays bounded: the oldest half goes and the newest lines stay.
+TEST(Log, StaysBoundedKeepingTheNewestLines) {
+    Log::Clear();
+    for (int i = 0; i < 5 * static_cast<int>(Log::kMaxLines); ++i)
+        Log::Info(std::to_string(i));
+    EXPECT_LE(Log::Lines().size(), Log::kMaxLines);
+    EXPECT_EQ(Log::Lines().back(), std::to_string(5 * Log::kMaxLines - 1));
+    EXPECT_EQ(Log::Dropped() + Log::Lines().size(), 5 * Log::kMaxLines);
+    Log::Clear();
+    EXPECT_EQ(Log::Dropped(), 0u);
+}
+
+// A warning said again is written once, with its count; plain lines repeat as they come.
+TEST(Log, ARepeatedWarningIsSaidOnceWithACount) {
+    Log::Clear();
+    for (int i = 0; i < 12; ++i) {
+        Log::Warning("statistics not recorded: disk I/O error");
+        Log::Info(":: Touch ended");
+    }
+    Log::Error("no scene named \"x\"");
+    ASSERT_EQ(Log::Lines().size(), 14u);
+    EXPECT_EQ(Log::Lines()[0], "statistics not recorded: disk I/O error (said 12 times)");
+    EXPECT_EQ(std::count(Log::Lines().begin(), Log::Lines().end(), ":: Touch ended"), 12);
+    EXPECT_EQ(Log::Lines().back(), "no scene named \"x\"");
+}
+
+// Once a counted line has been dropped, the warning is written anew and counts again.
+TEST(Log, AWarningWhoseLineWasDroppedIsWrittenAgain) {
+    Log::Clear();
+    Log::Warning("w");
+    for (std::size_t i = 0; i < Log::kMaxLines; ++i)
+        Log::Info("x");
+    Log::Warning("w");
+    Log::Warning("w");
+    EXPECT_EQ(Log::Lines().back(), "w (said 2 times)");
+    EXPECT_EQ(std::count(Log::Lines().begin(), Log::Lines().end(), "w"), 0);
 }
 
 }  // namespace
