@@ -14,7 +14,6 @@
 namespace orrery {
 
 namespace {
-constexpr int kClusterSize = 30;
 
 Planet* SpawnPlanet(GameScript& game) {
     if (!game.planet || !game.system) return nullptr;
@@ -88,7 +87,7 @@ void GameScript::AddBelt(float x, float y) {
 
 void GameScript::AddCluster(float x, float y) {
     Vector2 c = MapDropPoint(x, y);
-    for (int i = 0; i < kClusterSize; ++i) {
+    for (int i = 0; i < GameScript::kClusterSize; ++i) {
         float theta = Random::Range(0.0f, 1.0f) * 6.28f;
         float t = Random::Range(0.0f, 1.0f);
         float rho = t * 0.5f;
@@ -99,7 +98,7 @@ void GameScript::AddCluster(float x, float y) {
     }
     objectsAdded += 1;
     UpdateDatabase();
-    UpdateSystemRoids(static_cast<int>(asteroids.size()) - kClusterSize);
+    UpdateSystemRoids(static_cast<int>(asteroids.size()) - GameScript::kClusterSize);
     ObjectAdded();
 }
 

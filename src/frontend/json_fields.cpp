@@ -1,8 +1,12 @@
 #include "frontend/json_fields.hpp"
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 #include <sstream>
+
+#include "frontend/json_writer.hpp"
 
 namespace orrery {
 
@@ -21,6 +25,9 @@ Json ParseJson(const std::string& text) {
         return Json::parse(text);
     } catch (const Json::parse_error& error) {
         throw FieldError(std::string("not JSON: ") + error.what());
+    } catch (const Json::exception& error) {
+        // A number beyond double range, for one: JSON, but nothing a reader can hold.
+        throw FieldError(std::string("cannot read the JSON: ") + error.what());
     }
 }
 
@@ -29,6 +36,16 @@ FieldReader::FieldReader(const Json& object, std::string path)
     if (!object_.is_object()) {
         throw FieldError((path_.empty() ? std::string("the script") : path_) +
                          ": expected an object");
+    }
+}
+
+void FieldReader::Only(std::initializer_list<std::string_view> known,
+                       std::initializer_list<std::string_view> alsoKnown) const {
+    for (const auto& [key, value] : object_.items()) {
+        if (std::find(known.begin(), known.end(), key) != known.end()) continue;
+        if (std::find(alsoKnown.begin(), alsoKnown.end(), key) != alsoKnown.end()) continue;
+        throw FieldError((path_.empty() ? std::string() : path_ + ": ") + "unknown field " +
+                         Quote(key));
     }
 }
 

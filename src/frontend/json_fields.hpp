@@ -1,9 +1,11 @@
 #pragma once
 // Reads the fields of one JSON object of a file the game or the lab reads, naming the field in
 // every complaint.
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace orrery {
 
@@ -22,6 +24,9 @@ class FieldReader {
     FieldReader(const Json& object, std::string path);
 
     bool Has(const char* key) const { return object_.contains(key); }
+    // Refuses every field not named, so that a misspelt one is not taken for an absent one.
+    void Only(std::initializer_list<std::string_view> known,
+              std::initializer_list<std::string_view> alsoKnown = {}) const;
     float Float(const char* key, float fallback) const;
     // A number from -limit to limit.
     float Float(const char* key, float fallback, float limit) const;

@@ -9,6 +9,7 @@
 #include "platform/world.hpp"
 #include "simulation/game_script.hpp"
 #include "simulation/globals.hpp"
+#include "simulation/platform_rules.hpp"
 
 namespace orrery {
 
@@ -183,7 +184,23 @@ Json ParseBounded(const std::string& text) {
 
 }  // namespace
 
-PlanetState ReadPlanetState(const FieldReader& f) {
+namespace {
+ParticleState ReadMotion(const FieldReader& f) {
+    ParticleState p;
+    p.x = f.Float("x", 0, Limits::kCoordinate);
+    p.y = f.Float("y", 0, Limits::kCoordinate);
+    p.z = f.Float("z", 0, Limits::kCoordinate);
+    p.vx = f.Float("vx", 0, Limits::kSpeed);
+    p.vy = f.Float("vy", 0, Limits::kSpeed);
+    return p;
+}
+}  // namespace
+
+PlanetState ReadPlanetState(const FieldReader& f,
+                            std::initializer_list<std::string_view> alsoKnown) {
+    f.Only(
+        {"title", "isStar", "mass", "scale", "radius", "novad", "color", "x", "y", "z", "vx", "vy"},
+        alsoKnown);
     PlanetState p;
     p.title = f.String("title", "");
     p.isStar = f.Bool("isStar", false);
@@ -195,41 +212,45 @@ PlanetState ReadPlanetState(const FieldReader& f) {
         std::vector<float> c = BoundedNumbers(f, "color", 3, Limits::kColor);
         p.color = Vector3(c[0], c[1], c[2]);
     }
-    ParticleState at = ReadParticleState(f);
+    ParticleState at = ReadMotion(f);
     p.x = at.x, p.y = at.y, p.z = at.z, p.vx = at.vx, p.vy = at.vy;
     return p;
 }
 
-ParticleState ReadParticleState(const FieldReader& f) {
-    ParticleState p;
-    p.x = f.Float("x", 0, Limits::kCoordinate);
-    p.y = f.Float("y", 0, Limits::kCoordinate);
-    p.z = f.Float("z", 0, Limits::kCoordinate);
-    p.vx = f.Float("vx", 0, Limits::kSpeed);
-    p.vy = f.Float("vy", 0, Limits::kSpeed);
-    return p;
+ParticleState ReadParticleState(const FieldReader& f,
+                                std::initializer_list<std::string_view> alsoKnown) {
+    f.Only({"x", "y", "z", "vx", "vy"}, alsoKnown);
+    return ReadMotion(f);
 }
 
 SystemState ReadSystemFields(const FieldReader& f) {
     SystemState s;
     s.deltaT = f.Float("deltaT", -0.02f, Limits::kDeltaT);
-    s.cyclesPerDraw =
-        static_cast<int>(f.Integer("cyclesPerDraw", 1, -2147483648LL, Limits::kCyclesPerDraw));
+    s.cyclesPerDraw = static_cast<int>(f.Integer("cyclesPerDraw", 1, 0, Limits::kCyclesPerDraw));
     if (f.Has("camOffset")) {
         std::vector<float> offset = BoundedNumbers(f, "camOffset", 2, Limits::kCoordinate);
         s.camOffset = {offset[0], offset[1]};
     }
-    s.planets = ReadList<PlanetState>(f, "planets", Limits::kPlanets, ReadPlanetState);
-    s.asteroids = ReadList<ParticleState>(f, "asteroids", Limits::kParticles, ReadParticleState);
-    s.comets = ReadList<ParticleState>(f, "comets", Limits::kParticles, ReadParticleState);
+    auto planet = [](const FieldReader& body) { return ReadPlanetState(body); };
+    auto particle = [](const FieldReader& body) { return ReadParticleState(body); };
+    s.planets = ReadList<PlanetState>(f, "planets", Limits::kPlanets, planet);
+    s.asteroids = ReadList<ParticleState>(f, "asteroids", Limits::kParticles, particle);
+    s.comets = ReadList<ParticleState>(f, "comets", Limits::kParticles, particle);
     return s;
 }
 
 SystemState ReadSystem(const std::string& text) {
     Json json = ParseBounded(text);
     FieldReader f(json, "");
+    f.Only({"platform", "deltaT", "cyclesPerDraw", "camOffset", "planets", "asteroids", "comets"});
     SystemState s = ReadSystemFields(f);
-    if (f.Has("platform")) s.platform = f.String("platform", "");
+    if (f.Has("platform")) {
+        s.platform = f.String("platform", "");
+        if (!IsKnownPlatform(*s.platform)) {
+            throw FieldError("platform: expected \"pc\", \"webgl\" or \"mobile\", not " +
+                             Quote(*s.platform));
+        }
+    }
     return s;
 }
 

@@ -58,9 +58,12 @@ struct SystemLimits {
     static constexpr std::size_t kJsonValues = 3000000;
 };
 
-// One body of a scenario object; throws a FieldError naming the field.
-PlanetState ReadPlanetState(const FieldReader& f);
-ParticleState ReadParticleState(const FieldReader& f);
+// One body of a scenario object; throws a FieldError naming the field, or naming a field that
+// is neither the body's nor one of alsoKnown.
+PlanetState ReadPlanetState(const FieldReader& f,
+                            std::initializer_list<std::string_view> alsoKnown = {});
+ParticleState ReadParticleState(const FieldReader& f,
+                                std::initializer_list<std::string_view> alsoKnown = {});
 // The system's fields of a scenario object (the time step, the view centre and the bodies);
 // the platform and any other field are left to the caller.
 SystemState ReadSystemFields(const FieldReader& f);

@@ -90,6 +90,8 @@ class GameScript : public ComponentOf<GameScript, ControlTarget> {
     Ref<Text> camPlaceButtonText;
     Ref<IdleCountdown> loadScript;
     static inline float CAMDIFF = 1.5f;
+    // Asteroids in one dropped star cluster.
+    static constexpr int kClusterSize = 30;
     Ref<SceneObject> focus;
     bool oneClick = false;
     float lastClickTime = 0;

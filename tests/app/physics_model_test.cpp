@@ -869,7 +869,8 @@ Scenario Edges(Dice& dice) {
             break;
         }
     }
-    s.cyclesPerDraw = dice.Chance(0.1) ? dice.Int(-1, 0) : dice.Int(1, 2);
+    // The lab refuses a negative count; none at all pauses the integration.
+    s.cyclesPerDraw = dice.Chance(0.1) ? 0 : dice.Int(1, 2);
     s.steps.push_back(RunStep(dice.Int(1, 5)));
     return s;
 }

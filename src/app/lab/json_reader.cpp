@@ -1,23 +1,49 @@
 #include "app/lab/json_reader.hpp"
 
-#include <fstream>
-#include <iostream>
-#include <limits>
-#include <sstream>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "app/lab/lab_limits.hpp"
+#include "frontend/json_writer.hpp"
+#include "platform/files.hpp"
+#include "simulation/platform_rules.hpp"
 
 namespace orrery::lab {
 
 std::string ReadScriptSource(const std::string& path) {
-    std::ostringstream text;
-    if (path == "-") {
-        text << std::cin.rdbuf();
-        return text.str();
+    std::string error;
+    std::optional<std::vector<std::uint8_t>> bytes =
+        path == "-"
+            ? Files::ReadDescriptor(STDIN_FILENO, "standard input", LabLimits::kScriptBytes, error)
+            : Files::Read(path, LabLimits::kScriptBytes, error, Files::kPipesToo);
+    if (!bytes) throw ScriptError("cannot read the script: " + error);
+    return std::string(bytes->begin(), bytes->end());
+}
+
+std::string ReadPlatform(const FieldReader& f, const std::string& fallback) {
+    std::string name = f.String("platform", fallback);
+    if (!IsKnownPlatform(name)) {
+        throw ScriptError(f.PathOf("platform") +
+                          ": expected \"pc\", \"webgl\" or \"mobile\", not " + Quote(name));
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw ScriptError("cannot read " + path);
-    text << file.rdbuf();
-    if (file.bad()) throw ScriptError("cannot read " + path);
-    return text.str();
+    return name;
+}
+
+std::string OneLine(const std::string& message) {
+    std::string line;
+    for (char c : message) {
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) {
+            line += c;
+        } else if (c == '\n') {
+            line += "\\n";
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
+            line += escaped;
+        }
+    }
+    return line;
 }
 
 }  // namespace orrery::lab

@@ -14,7 +14,12 @@ using ScriptError = orrery::FieldError;
 inline Json ParseScript(const std::string& text) {
     return ParseJson(text);
 }
-// The whole of a file, or "-" for standard input.
+// The whole of a file, a pipe, or "-" for standard input, at most the lab's script size; a
+// device or a folder is refused before anything is read from it.
 std::string ReadScriptSource(const std::string& path);
+// The platform string under "platform": "pc", "webgl" or "mobile".
+std::string ReadPlatform(const FieldReader& f, const std::string& fallback);
+// A message as one line: control characters (a newline in a name) written as escapes.
+std::string OneLine(const std::string& message);
 
 }  // namespace orrery::lab

@@ -6,7 +6,9 @@
 #include <map>
 #include <ostream>
 
+#include "app/lab/lab_limits.hpp"
 #include "app/lab/play_report.hpp"
+#include "frontend/json_writer.hpp"
 #include "platform/application.hpp"
 #include "platform/clock.hpp"
 #include "platform/time.hpp"
@@ -57,6 +59,7 @@ std::pair<int, int> ReadScreenSize(const FieldReader& f, const char* key) {
 
 ScriptedTouch ReadTouch(const FieldReader& f) {
     ScriptedTouch touch;
+    f.Only({"id", "phase", "x", "y"});
     if (!f.Has("id")) throw ScriptError(f.PathOf("id") + ": missing");
     touch.id = static_cast<int>(f.Integer("id", 0, 0, Input::kMaxFingers - 1));
     std::string phase = f.String("phase", "");
@@ -75,6 +78,7 @@ ScriptedTouch ReadTouch(const FieldReader& f) {
 
 ScriptedMouse ReadMouse(const FieldReader& f) {
     ScriptedMouse mouse;
+    f.Only({"x", "y", "down", "up"});
     mouse.at = ReadPoint(f);
     if (f.Has("down")) mouse.down = static_cast<int>(f.Integer("down", 0, 0, 2));
     if (f.Has("up")) mouse.up = static_cast<int>(f.Integer("up", 0, 0, 2));
@@ -83,10 +87,11 @@ ScriptedMouse ReadMouse(const FieldReader& f) {
 
 ScriptedKey ReadKey(const FieldReader& f) {
     ScriptedKey key;
+    f.Only({"name", "down"});
     std::string name = f.String("name", "");
     key.key = KeyFromName(name);
     if (key.key == Key::None) {
-        throw ScriptError(f.PathOf("name") + ": no key named \"" + name + "\"");
+        throw ScriptError(f.PathOf("name") + ": no key named " + Quote(name));
     }
     key.down = f.Bool("down", true);
     return key;
@@ -117,6 +122,7 @@ ScriptedKind ReadKind(const FieldReader& f, const Json& event, const std::string
 
 ScriptedEvent ReadEvent(const Json& event, const std::string& path) {
     FieldReader f(event, path);
+    f.Only({"frame", "touch", "mouse", "wheel", "key", "resize", "call"});
     if (!f.Has("frame")) throw ScriptError(f.PathOf("frame") + ": missing");
     ScriptedEvent e;
     e.frame = static_cast<int>(f.Integer("frame", 0, 0, kMaxFrames - 1));
@@ -153,7 +159,9 @@ std::vector<float> ReadFrameTimes(const FieldReader& f) {
 PlayScript ReadPlayScript(const Json& json) {
     FieldReader f(json, "");
     PlayScript script;
-    script.session.platform = f.String("platform", SessionOptions().platform);
+    f.Only({"platform", "scene", "screen", "frameTime", "frameTimes", "seed", "utcStart", "frames",
+            "events", "recorded"});
+    script.session.platform = ReadPlatform(f, SessionOptions().platform);
     script.scene = f.String("scene", PlatformNamed(script.session.platform).playScene);
     if (f.Has("screen")) {
         auto [width, height] = ReadScreenSize(f, "screen");
@@ -198,7 +206,7 @@ PlayRun::PlayRun(const PlayScript& script)
     };
     Application::quitRequested = false;
     if (!session_.world().HasScene(script.scene)) {
-        throw ScriptError("scene: no scene named \"" + script.scene + "\"");
+        throw ScriptError("scene: no scene named " + Quote(script.scene));
     }
     session_.LoadScene(script.scene);
     if (!script.system) {
@@ -239,7 +247,7 @@ int PlayScenario(const std::string& text, std::ostream& out, std::ostream& err) 
         out << run.Report() << '\n';
         return 0;
     } catch (const ScriptError& error) {
-        err << "orrery-lab play: " << error.what() << '\n';
+        err << "orrery-lab play: " << OneLine(error.what()) << '\n';
         return 2;
     }
 }
@@ -249,7 +257,7 @@ int PlayCommand(const std::string& path, std::ostream& out, std::ostream& err) {
     try {
         text = ReadScriptSource(path);
     } catch (const ScriptError& error) {
-        err << "orrery-lab play: " << error.what() << '\n';
+        err << "orrery-lab play: " << OneLine(error.what()) << '\n';
         return 2;
     }
     return PlayScenario(text, out, err);

@@ -1,9 +1,12 @@
 #include "app/lab/run_command.hpp"
 
+#include <algorithm>
 #include <ostream>
+#include <string_view>
 #include <variant>
 
 #include "app/lab/json_reader.hpp"
+#include "app/lab/lab_limits.hpp"
 #include "app/lab/session.hpp"
 #include "frontend/system_file.hpp"
 #include "platform/world.hpp"
@@ -55,27 +58,109 @@ std::vector<ParticleState> ReadParticles(const FieldReader& f, const char* key) 
     return bodies;
 }
 
+Vector2 ReadDropPoint(const FieldReader& f) {
+    f.Only({"do", "x", "y"});
+    return {f.Float("x", 0, SystemLimits::kCoordinate), f.Float("y", 0, SystemLimits::kCoordinate)};
+}
+
 Step ReadStep(const FieldReader& f) {
     if (!f.Has("do")) throw ScriptError(f.PathOf("do") + ": missing");
     std::string kind = f.String("do", "");
     if (kind == "run") {
+        f.Only({"do", "frames"});
         if (!f.Has("frames")) throw ScriptError(f.PathOf("frames") + ": missing");
-        return RunFrames{static_cast<int>(f.Integer("frames", 0, 0, kMaxFrames))};
+        return RunFrames{static_cast<int>(f.Integer("frames", 0, 0, LabLimits::kFrames))};
     }
-    if (kind == "addPlanet") return AddPlanetStep{ReadPlanetState(f)};
-    if (kind == "addBelt") return AddBeltStep{f.Float("x", 0), f.Float("y", 0)};
-    if (kind == "addCluster") return AddClusterStep{f.Float("x", 0), f.Float("y", 0)};
-    if (kind == "addAsteroids") return AddAsteroidsStep{ReadParticles(f, "bodies")};
-    if (kind == "addComet") return AddCometStep{ReadParticleState(f)};
-    if (kind == "deltaPlus") return DeltaStep{true};
-    if (kind == "deltaMinus") return DeltaStep{false};
-    throw ScriptError(f.PathOf("do") + ": unknown step \"" + kind + "\"");
+    if (kind == "addPlanet") return AddPlanetStep{ReadPlanetState(f, {"do"})};
+    if (kind == "addBelt") {
+        Vector2 at = ReadDropPoint(f);
+        return AddBeltStep{at.x, at.y};
+    }
+    if (kind == "addCluster") {
+        Vector2 at = ReadDropPoint(f);
+        return AddClusterStep{at.x, at.y};
+    }
+    if (kind == "addAsteroids") {
+        f.Only({"do", "bodies"});
+        return AddAsteroidsStep{ReadParticles(f, "bodies")};
+    }
+    if (kind == "addComet") return AddCometStep{ReadParticleState(f, {"do"})};
+    if (kind == "deltaPlus" || kind == "deltaMinus") {
+        f.Only({"do"});
+        return DeltaStep{kind == "deltaPlus"};
+    }
+    throw ScriptError(f.PathOf("do") + ": unknown step " + Quote(kind));
+}
+
+// Bodies a step adds, as the scene would make them with the view where the scenario puts it.
+double BodiesAdded(const Step& step, Vector2 camOffset) {
+    if (const auto* belt = std::get_if<AddBeltStep>(&step))
+        return BeltBodies({belt->x, belt->y}, camOffset, GameScript::CAMDIFF);
+    if (std::holds_alternative<AddClusterStep>(step)) return GameScript::kClusterSize;
+    if (const auto* roids = std::get_if<AddAsteroidsStep>(&step))
+        return static_cast<double>(roids->bodies.size());
+    if (std::holds_alternative<AddPlanetStep>(step) || std::holds_alternative<AddCometStep>(step))
+        return 1;
+    return 0;
+}
+
+// Refuses, before anything runs, a scenario past the lab's limits. Bodies are counted as if
+// none merged or escaped, the most the run could hold.
+void CheckLimits(const Scenario& s) {
+    const SystemState& system = s.system;
+    // A body without mass turns every position into NaN: the centre of mass the others orbit,
+    // and any merge with it, divide by the masses.
+    for (std::size_t i = 0; i < system.planets.size(); ++i) {
+        if (!(system.planets[i].mass > 0)) {
+            throw ScriptError("planets[" + std::to_string(i) + "].mass: expected a number above 0");
+        }
+    }
+    for (std::size_t i = 0; i < s.steps.size(); ++i) {
+        const auto* planet = std::get_if<AddPlanetStep>(&s.steps[i]);
+        if (planet && !(planet->body.mass > 0)) {
+            throw ScriptError("steps[" + std::to_string(i) + "].mass: expected a number above 0");
+        }
+    }
+    // The scene's own sun stands in for a missing reference body.
+    double planets = static_cast<double>(std::max<std::size_t>(system.planets.size(), 1));
+    double bodies = planets + static_cast<double>(system.asteroids.size() + system.comets.size());
+    long long frames = 0;
+    double pulls = 0;
+    for (std::size_t i = 0; i < s.steps.size(); ++i) {
+        std::string where = "steps[" + std::to_string(i) + "]";
+        bodies += BodiesAdded(s.steps[i], system.camOffset);
+        if (std::holds_alternative<AddPlanetStep>(s.steps[i])) planets += 1;
+        if (bodies > static_cast<double>(LabLimits::kBodies)) {
+            throw ScriptError(where + ": the run would hold " + FormatCount(bodies) +
+                              " bodies, more than the lab's " + std::to_string(LabLimits::kBodies));
+        }
+        const auto* run = std::get_if<RunFrames>(&s.steps[i]);
+        if (!run) continue;
+        frames += run->frames;
+        if (frames > LabLimits::kFrames) {
+            throw ScriptError(where + ".frames: the run would last more than the lab's " +
+                              std::to_string(LabLimits::kFrames) + " frames");
+        }
+        pulls += planets * bodies * run->frames * system.cyclesPerDraw;
+    }
+    if (static_cast<double>(frames) * system.cyclesPerDraw >
+        static_cast<double>(LabLimits::kCycles)) {
+        throw ScriptError("cyclesPerDraw: the run would take more than the lab's " +
+                          std::to_string(LabLimits::kCycles) + " integration cycles");
+    }
+    if (pulls > static_cast<double>(LabLimits::kPulls)) {
+        throw ScriptError("steps: the run would take more than the lab's " +
+                          FormatCount(static_cast<double>(LabLimits::kPulls)) +
+                          " pulls (planets times bodies times integration cycles)");
+    }
 }
 
 Scenario ReadScenario(const Json& json) {
     FieldReader f(json, "");
+    f.Only({"platform", "seed", "frameTime", "deltaT", "cyclesPerDraw", "camOffset", "planets",
+            "asteroids", "comets", "steps"});
     Scenario s;
-    s.session.platform = f.String("platform", Globals::version);
+    s.session.platform = ReadPlatform(f, Globals::version);
     s.session.seed = ReadSeed(f);
     s.session.frameTime = ReadFrameTime(f);
     s.system = ReadSystemFields(f);
@@ -83,6 +168,7 @@ Scenario ReadScenario(const Json& json) {
     for (std::size_t i = 0; i < steps.size(); ++i) {
         s.steps.push_back(ReadStep(FieldReader(steps[i], "steps[" + std::to_string(i) + "]")));
     }
+    CheckLimits(s);
     return s;
 }
 
@@ -116,7 +202,18 @@ struct StepRunner {
         record.radius = 3 * record.scale;
         game.AddPlanet(Vector3(step.body.x, step.body.y, 0), record);
     }
-    void operator()(const AddBeltStep& step) { game.AddBelt(step.x, step.y); }
+    void operator()(const AddBeltStep& step) {
+        // The view may have moved with the reference body since the scenario was checked.
+        double bodies = BeltBodies({step.x, step.y}, Vector2(game.camOffset), GameScript::CAMDIFF);
+        double held =
+            static_cast<double>(game.planets.size() + game.asteroids.size() + game.comets.size());
+        if (held + bodies > static_cast<double>(LabLimits::kBodies)) {
+            throw ScriptError("addBelt: the belt would make " + FormatCount(bodies) +
+                              " bodies, more than the lab's " + std::to_string(LabLimits::kBodies) +
+                              " in all");
+        }
+        game.AddBelt(step.x, step.y);
+    }
     void operator()(const AddClusterStep& step) { game.AddCluster(step.x, step.y); }
     void operator()(const AddAsteroidsStep& step) {
         int first = static_cast<int>(game.asteroids.size());
@@ -171,7 +268,7 @@ int RunScenario(const std::string& text, std::ostream& out, std::ostream& err) {
         out << Report(*game, frames) << '\n';
         return 0;
     } catch (const ScriptError& error) {
-        err << "orrery-lab run: " << error.what() << '\n';
+        err << "orrery-lab run: " << OneLine(error.what()) << '\n';
         return 2;
     }
 }

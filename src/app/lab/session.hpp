@@ -8,6 +8,7 @@
 
 #include "app/lab/json_reader.hpp"
 #include "app/lab/json_writer.hpp"
+#include "app/lab/lab_limits.hpp"
 #include "platform/headless/headless_backend.hpp"
 #include "platform/screen.hpp"
 #include "platform/world.hpp"
@@ -15,8 +16,8 @@
 
 namespace orrery::lab {
 
-// The most frames a script may ask for: as many as an int counts.
-inline constexpr long long kMaxFrames = 2147483647;
+// The most frames a script may ask for.
+inline constexpr long long kMaxFrames = LabLimits::kFrames;
 
 struct SessionOptions {
     std::string platform = "mobile";

@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "app/lab/json_reader.hpp"
+#include "frontend/json_writer.hpp"
 #include "frontend/settings_file.hpp"
 #include "platform/files.hpp"
 
@@ -20,7 +22,8 @@ int SettingsCommand(const std::vector<std::string>& args, std::ostream& out, std
         if (args[i] == "--file" && i + 1 < args.size()) {
             path = args[++i];
         } else {
-            err << "orrery-lab settings: unexpected \"" << args[i] << "\"; " << kUsage << '\n';
+            err << "orrery-lab settings: unexpected " << OneLine(Quote(args[i])) << "; " << kUsage
+                << '\n';
             return 2;
         }
     }
@@ -29,12 +32,12 @@ int SettingsCommand(const std::vector<std::string>& args, std::ostream& out, std
         return 2;
     }
     if (!Files::Exists(path)) {
-        err << "orrery-lab settings: no settings file at " << path << '\n';
+        err << "orrery-lab settings: no settings file at " << OneLine(path) << '\n';
         return 2;
     }
     DecodedSave decoded = ReadSettingsFile(path);
     if (!decoded.save) {
-        err << "orrery-lab settings: not a settings file: " << decoded.error << '\n';
+        err << "orrery-lab settings: not a settings file: " << OneLine(decoded.error) << '\n';
         return 2;
     }
     out << "volumeOn: " << Word(decoded.save->volumeOn) << '\n'

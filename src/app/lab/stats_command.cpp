@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/lab/json_reader.hpp"
 #include "app/lab/json_writer.hpp"
 #include "frontend/db.hpp"
 
@@ -100,7 +101,7 @@ std::string ReadOptions(const std::vector<std::string>& args, StatsOptions& o) {
         } else if ((arg == "--since" || arg == "--until") && hasValue) {
             const std::string& date = args[++i];
             std::optional<std::int64_t> day = ParseDate(date);
-            if (!day) return arg + " expects a date written YYYY-MM-DD, not \"" + date + "\"";
+            if (!day) return arg + " expects a date written YYYY-MM-DD, not " + Quote(date);
             if (arg == "--since") {
                 o.since = date;
                 o.range.from = *day * kSecondsPerDay;
@@ -109,7 +110,7 @@ std::string ReadOptions(const std::vector<std::string>& args, StatsOptions& o) {
                 o.range.before = (*day + 1) * kSecondsPerDay;
             }
         } else {
-            return "unexpected \"" + arg + "\"; " + kUsage;
+            return "unexpected " + Quote(arg) + "; " + kUsage;
         }
     }
     if (o.range.from && o.range.before && *o.range.from >= *o.range.before) {
@@ -264,7 +265,7 @@ int FleetCommand(const StatsOptions& o, std::ostream& out, std::ostream& err) {
     for (const std::string& path : o.paths) {
         StatisticsRead r = ReadStatistics(path, o.range);
         if (!r.statistics) {
-            err << "orrery-lab stats: " << r.error << '\n';
+            err << "orrery-lab stats: " << OneLine(r.error) << '\n';
             kiosks.push_back({path, std::nullopt, r.error});
             continue;
         }
@@ -322,7 +323,7 @@ void WriteStatisticsRows(JsonWriter& json, const Statistics& stats, std::string_
 int StatsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     StatsOptions o;
     if (std::string problem = ReadOptions(args, o); !problem.empty()) {
-        err << "orrery-lab stats: " << problem << '\n';
+        err << "orrery-lab stats: " << OneLine(problem) << '\n';
         return 2;
     }
     if (o.paths.size() > 1) return FleetCommand(o, out, err);
@@ -333,7 +334,7 @@ int StatsCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     }
     StatisticsRead read = ReadStatistics(path, o.range);
     if (!read.statistics) {
-        err << "orrery-lab stats: " << read.error << '\n';
+        err << "orrery-lab stats: " << OneLine(read.error) << '\n';
         return 2;
     }
     if (o.asJson) {

@@ -21,7 +21,6 @@ int StatsCommand(const std::vector<std::string>& args, std::ostream& out, std::o
 // "2026-12-23 01:15:33", the UTC time of whole seconds since 1970; "-" for none.
 std::string FormatUtc(const StatValue& seconds);
 
-
 // Both tables, row by row, under the two keys given.
 void WriteStatisticsRows(JsonWriter& json, const Statistics& stats,
                          std::string_view sessionsKey = "sessions",

@@ -1,0 +1,31 @@
+#pragma once
+// How much work the lab takes on. A script past these is refused with one line before
+// anything runs, so that no script can hold the machine: the same bounds for run and play.
+#include <cstddef>
+#include <string>
+
+#include "platform/math.hpp"
+
+namespace orrery::lab {
+
+struct LabLimits {
+    // A script file or standard input; bigger is not a script someone wrote.
+    static constexpr std::size_t kScriptBytes = 4u << 20;
+    // Frames of a whole run, every run step together.
+    static constexpr long long kFrames = 1000000;
+    // Integration cycles of a whole run: frames times cyclesPerDraw.
+    static constexpr long long kCycles = 10000000;
+    // Bodies at once: planets, asteroids and comets, the starting ones and every one a step adds.
+    static constexpr long long kBodies = 20000;
+    // Pulls of a whole run: in every cycle each planet and star pulls every body, so the
+    // integration's work is planets times bodies times cycles, bounded as a whole.
+    static constexpr long long kPulls = 10000000000LL;
+};
+
+// Bodies a belt dropped at (x, y) makes with the view centred at camOffset, as the spawning
+// code counts them; in double, so a far drop gives a large count rather than an overflow.
+double BeltBodies(Vector2 drop, Vector2 camOffset, float camDiff);
+// A whole count as text, however large.
+std::string FormatCount(double count);
+
+}  // namespace orrery::lab

@@ -1,0 +1,120 @@
+#include "app/lab/lab_main.hpp"
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/lab/json_reader.hpp"
+#include "app/lab/lab_folders.hpp"
+#include "app/lab/machine_options.hpp"
+#include "app/lab/play_command.hpp"
+#include "app/lab/run_command.hpp"
+#include "app/lab/settings_command.hpp"
+#include "app/lab/stats_command.hpp"
+#include "frontend/json_writer.hpp"
+
+namespace orrery::lab {
+
+namespace {
+
+struct Command {
+    std::string_view name;
+    const char* usage;
+};
+
+constexpr Command kCommands[] = {
+    {"run",
+     "usage: orrery-lab run SCENARIO    run a physics scenario (a file, or - for standard input)\n"
+     "                                  and print the final state as JSON\n"},
+    {"play",
+     "usage: orrery-lab play SCRIPT      run a scene with scripted input (a file, or -)\n"
+     "                                  and print the resulting state as JSON\n"},
+    {"shot",
+     "usage: orrery-lab shot SCRIPT OUT.png [--size WxH]\n"
+     "                                  play a script and draw its final state into a PNG,\n"
+     "                                  without a window; --size is the screen it plays at\n"},
+    {"stats",
+     "usage: orrery-lab stats [--json] [--db PATH]... [--since DATE] [--until DATE]\n"
+     "                                  print the play statistics database; with several\n"
+     "                                  --db, each kiosk's totals and the fleet's\n"},
+    {"settings",
+     "usage: orrery-lab settings [--file PATH]\n"
+     "                                  print the values of a settings file\n"},
+};
+
+constexpr const char* kFolders =
+    "Every command takes --data-dir DIR: the game's folders under DIR. Without it stats and\n"
+    "settings read the player's own files, and run, play and shot write to a\n"
+    "scratch folder.\n"
+    "run, play and shot take --isa scalar|sse|avx2 (the simulation's vector loops; default the\n"
+    "widest this processor runs) and --threads N (default every hardware thread); every\n"
+    "choice gives the same result.\n";
+
+void WriteUsage(std::ostream& out) {
+    for (const Command& command : kCommands) {
+        std::string_view usage = command.usage;
+        if (&command != &kCommands[0]) usage.remove_prefix(std::string_view("usage: ").size());
+        out << (&command == &kCommands[0] ? "" : "       ") << usage;
+    }
+    out << "       orrery-lab --help\n" << kFolders;
+}
+
+const Command* CommandNamed(std::string_view name) {
+    for (const Command& command : kCommands) {
+        if (command.name == name) return &command;
+    }
+    return nullptr;
+}
+
+int Fail(std::ostream& err, const std::string& message) {
+    err << "orrery-lab: " << OneLine(message) << "; see orrery-lab --help\n";
+    return 2;
+}
+
+int RunFile(const std::string& path, std::ostream& out, std::ostream& err) {
+    std::string text;
+    try {
+        text = ReadScriptSource(path);
+    } catch (const ScriptError& error) {
+        err << "orrery-lab run: " << OneLine(error.what()) << '\n';
+        return 2;
+    }
+    return RunScenario(text, out, err);
+}
+
+}  // namespace
+
+int LabMain(int argc, char** argv, std::ostream& out, std::ostream& err, CommandFunction shot) {
+    MachineOptions machine(argc, argv);
+    if (!machine.error().empty()) return Fail(err, machine.error());
+    LabFolders folders(argc, argv);
+    if (!folders.error().empty()) return Fail(err, folders.error());
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        WriteUsage(out);
+        return 0;
+    }
+    if (argc < 2) return Fail(err, "no command");
+    const Command* command = CommandNamed(argv[1]);
+    if (!command) return Fail(err, "no command named " + Quote(argv[1]));
+    if (argc == 3 && std::string_view(argv[2]) == "--help") {
+        out << command->usage << kFolders;
+        return 0;
+    }
+    std::vector<std::string> rest(argv + 2, argv + argc);
+    if (command->name == "stats") return StatsCommand(rest, out, err);
+    if (command->name == "settings") return SettingsCommand(rest, out, err);
+    if (command->name == "shot") {
+        if (shot) return shot(rest, out, err);
+        err << "orrery-lab shot: this build of the lab draws nothing (built without SDL)\n";
+        return 2;
+    }
+    if (rest.size() != 1) {
+        return Fail(err, std::string(command->name) + " takes one file, or - for standard input");
+    }
+    if (command->name == "run") return RunFile(rest[0], out, err);
+    return PlayCommand(rest[0], out, err);
+}
+
+}  // namespace orrery::lab
