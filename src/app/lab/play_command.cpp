@@ -160,7 +160,7 @@ PlayScript ReadPlayScript(const Json& json) {
     FieldReader f(json, "");
     PlayScript script;
     f.Only({"platform", "scene", "screen", "frameTime", "frameTimes", "seed", "utcStart", "frames",
-            "events", "recorded"});
+            "events", "recorded", "system"});
     script.session.platform = ReadPlatform(f, SessionOptions().platform);
     script.scene = f.String("scene", PlatformNamed(script.session.platform).playScene);
     if (f.Has("screen")) {
