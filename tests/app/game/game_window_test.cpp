@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -131,10 +133,14 @@ class GameWindow : public ::testing::Test {
             waitpid(game_, nullptr, 0);
         }
     }
-    void Start(const std::string& platform) {
+    // Sound goes nowhere unless a test names another of SDL's audio drivers.
+    void Start(const std::string& platform,
+               const std::vector<std::string>& sound = {"SDL_AUDIODRIVER=dummy"}) {
+        std::vector<std::string> env{"DISPLAY=" + display_};
+        env.insert(env.end(), sound.begin(), sound.end());
         game_ = Spawn(
             {ORRERY_GAME_BINARY, "--platform", platform, "--seed", "1", "--data-dir", folder_.path},
-            {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"});
+            env);
     }
     void Xdo(const std::string& args) {
         std::string command = "DISPLAY=" + display_ + " xdotool " + args;
@@ -310,6 +316,63 @@ TEST_F(GameWindow, KMidGameSavesTheScreenSceneAndInterfaceIntoScreenshots) {
     EXPECT_GT(count(0, 624, kWidth, kHeight, Bluish), 100) << "no dock in the screenshot";
     // The read-out's text at the top left: the interface is in the picture too.
     EXPECT_GT(count(10, 15, 200, 105, Bright), 100) << "no interface in the screenshot";
+}
+
+// What the game plays, as SDL's disk driver writes it: stereo floats at 48 kHz, in real time.
+class SoundFile {
+  public:
+    explicit SoundFile(std::string path) : path_(std::move(path)) {}
+    std::size_t Floats() const {
+        std::error_code ignored;
+        return static_cast<std::size_t>(std::filesystem::file_size(path_, ignored)) / sizeof(float);
+    }
+    // The loudest sample written between two counts of floats.
+    float Peak(std::size_t from, std::size_t to) const {
+        std::vector<std::uint8_t> bytes = testing::ReadBytes(path_);
+        std::vector<float> samples(bytes.size() / sizeof(float));
+        std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+        float peak = 0;
+        for (std::size_t i = from; i < std::min(to, samples.size()); ++i)
+            peak = std::max(peak, std::fabs(samples[i]));
+        return peak;
+    }
+
+  private:
+    std::string path_;
+};
+
+TEST_F(GameWindow, TheThemeStartsWithTheFirstBodyAndTheMenusSwitchSilencesIt) {
+    const std::string path = folder_.path + "/sound.raw";
+    Start("pc", {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + path});
+    SoundFile sound(path);
+    ASSERT_TRUE(WaitFor([](const Frame& f) { return f.Count(540, 70, 740, 130, Bright) > 200; }));
+    Xdo("mousemove 640 360 click 1");
+    ASSERT_TRUE(WaitFor(MenuShown));
+    // Starts a game and drops its first body; the loudest sound before the drop and after it.
+    auto play = [&] {
+        Xdo("mousemove 640 300 click 1");
+        EXPECT_TRUE(WaitFor(SunShown));
+        std::size_t before = sound.Floats();
+        Drag(523, 672, 450, 260);  // Jupiter
+        std::this_thread::sleep_for(1500ms);
+        std::size_t dropped = sound.Floats();
+        std::this_thread::sleep_for(1500ms);
+        return std::make_pair(sound.Peak(0, before), sound.Peak(dropped, sound.Floats()));
+    };
+    auto [beforeDrop, afterDrop] = play();
+    EXPECT_EQ(beforeDrop, 0.0f) << "sound before anything was dropped";
+    EXPECT_GT(afterDrop, 0.05f) << "no theme after the first body";
+
+    Xdo("key Escape");
+    ASSERT_TRUE(WaitFor(MenuShown));
+    std::this_thread::sleep_for(500ms);
+    std::size_t inMenu = sound.Floats();
+    std::this_thread::sleep_for(1000ms);
+    EXPECT_EQ(sound.Peak(inMenu, sound.Floats()), 0.0f) << "the theme outlived its play scene";
+
+    Xdo("mousemove 640 420 click 1");  // sound off
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(play().second, 0.0f) << "sound with the switch off";
 }
 
 TEST_F(GameWindow, TheMenusQuitButtonEndsTheGame) {
