@@ -27,4 +27,6 @@ if(TARGET orrery)
     "--preload-file=${WEB_FONT}@/orrery/data/fonts/DejaVuSans.ttf")
   set_property(TARGET orrery APPEND PROPERTY LINK_DEPENDS ${WEB_FONT})
   configure_file(${WEB_DIR}/index.html ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/index.html COPYONLY)
+  configure_file(${WEB_DIR}/system_address.js ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/system_address.js
+    COPYONLY)
 endif()

@@ -18,6 +18,9 @@ const kWidth = 1280, kHeight = 720;
 const shots = process.env.ORRERY_SHOTS ?? mkdtempSync(path.join(tmpdir(), 'orrery-page-'));
 
 let server, url, browser, page;
+// The play scene's space, between the controls and the dock, as the sun alone draws it.
+const kSpace = [0, 80, kWidth, kHeight - 110];
+let emptySpace;
 const lines = [];
 const errors = [];
 
@@ -106,8 +109,12 @@ async function starsMoved(before, after) {
 // Counts of pixels in a box of a screenshot that pass each named colour test, and where the
 // passing pixels lie on average.
 async function look(name, box = [0, 0, kWidth, kHeight]) {
-  const png = await page.screenshot({ path: path.join(shots, `${name}.png`) });
-  return page.evaluate(async ([data, box]) => {
+  return lookAt(page, name, box);
+}
+
+async function lookAt(tab, name, box = [0, 0, kWidth, kHeight]) {
+  const png = await tab.screenshot({ path: path.join(shots, `${name}.png`) });
+  return tab.evaluate(async ([data, box]) => {
     const image = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
     const canvas = new OffscreenCanvas(image.width, image.height);
     const context = canvas.getContext('2d');
@@ -185,6 +192,7 @@ test('Start opens the play scene with the sun in the middle', async () => {
   const play = await look('play');
   assert.ok(play.sun.count > 20000, 'the sun is drawn');
   assert.ok(Math.abs(play.sun.x - kWidth / 2) < 30 && Math.abs(play.sun.y - kHeight / 2) < 30);
+  emptySpace = await look('play-space', kSpace);
 });
 
 test('a planet dragged from the dock joins the system where it is dropped', async () => {
@@ -197,6 +205,54 @@ test('a planet dragged from the dock joins the system where it is dropped', asyn
   const after = await look('dropped', [380, 280, 520, 420]);
   assert.ok(after.cool.count > before.cool.count + 150,
     `Earth is drawn near the drop point (${before.cool.count} then ${after.cool.count} pixels of its colours)`);
+});
+
+test('F5 puts the saved system into the address, and the address opens it in a fresh page', async () => {
+  await page.keyboard.press('F5');
+  await page.waitForFunction(() => location.hash.startsWith('#system='), null, { timeout: 20000 });
+  const address = page.url();
+  assert.ok(address.startsWith(url), 'the page was not reloaded');
+  const [saved, carried] = await page.evaluate(async () => {
+    const folder = '/orrery/documents/Systems';
+    const names = FS.readdir(folder).filter((name) => name.endsWith('.json'));
+    const text = FS.readFile(folder + '/' + names[names.length - 1], { encoding: 'utf8' });
+    return [text, await OrrerySystemAddress.Decode(OrrerySystemAddress.CodeIn(location.hash))];
+  });
+  assert.equal(carried, saved, 'the address carries the saved file exactly');
+  assert.equal(JSON.parse(saved).planets.length, 2, 'the sun and the dropped Earth');
+
+  const shared = await browser.newPage({ viewport: { width: kWidth, height: kHeight } });
+  const sharedErrors = [];
+  shared.on('pageerror', (error) => sharedErrors.push(error.message));
+  try {
+    await shared.goto(address);
+    await shared.waitForFunction(() => window.orreryFirstFrameMs !== undefined, null, { timeout: 90000 });
+    await shared.waitForTimeout(500);
+    const view = await lookAt(shared, 'shared', kSpace);
+    assert.ok(view.sun.count > 20000, 'the shared system opens in the play scene');
+    assert.ok(view.cool.count > emptySpace.cool.count + 150,
+      `the dropped Earth is there (${emptySpace.cool.count} then ${view.cool.count} pixels of its colours)`);
+  } finally {
+    await shared.close();
+  }
+  assert.deepEqual(sharedErrors, []);
+});
+
+test('a damaged system in the address is refused with one line and the menu opens', async () => {
+  const damaged = await browser.newPage({ viewport: { width: kWidth, height: kHeight } });
+  const said = [];
+  damaged.on('console', (message) => said.push(message.text()));
+  try {
+    await damaged.goto(url + '#system=AAAA-not_deflate');
+    await damaged.waitForFunction(() => window.orreryFirstFrameMs !== undefined, null, { timeout: 90000 });
+    await damaged.waitForTimeout(300);
+    assert.equal(said.filter((line) => line.startsWith('System in the address not loaded: ')).length, 1,
+      said.join(' | '));
+    const menu = await lookAt(damaged, 'damaged');
+    assert.ok(menu.sun.count < 2000 && menu.bright.count > 2000, 'the menu, not a play scene');
+  } finally {
+    await damaged.close();
+  }
 });
 
 test('a swipe over space launches a comet', async () => {

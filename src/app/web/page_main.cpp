@@ -11,6 +11,7 @@
 
 #include "app/game/game_loop.hpp"
 #include "app/game/options.hpp"
+#include "frontend/system_saver.hpp"
 #include "platform/application.hpp"
 #include "platform/log.hpp"
 
@@ -81,6 +82,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     settingsMark = MarkOf(SettingsPath());
+    // A saved system also goes into the page's address, so that copying the address shares it.
+    orrery::SystemSaver::onSaved = [](const std::string& text) {
+        EM_ASM(
+            {
+                if (Module.orrerySystemSaved) Module.orrerySystemSaved(UTF8ToString($0, $1));
+            },
+            text.c_str(), text.size());
+    };
     emscripten_set_main_loop(Frame, 0, false);
     return 0;
 }
