@@ -171,12 +171,13 @@ bool DB::Ready() {
     return tablesReady_;
 }
 
+// Stops at the first table that fails: a file that refuses one (locked, full) refuses the
+// rest for the same reason, and one warning says so.
 bool DB::CreateTables() {
-    bool created = true;
     for (const TableSchema& table : Schema()) {
-        created = Execute(CreateTableStatement(table.name, table.definitions), {}) && created;
+        if (!Execute(CreateTableStatement(table.name, table.definitions), {})) return false;
     }
-    return created;
+    return true;
 }
 
 void DB::AddTable(const std::string& tableName, const std::vector<std::string>& columns) {

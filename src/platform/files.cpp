@@ -27,7 +27,9 @@ std::string ParentOf(const std::string& path) {
 bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const std::uint8_t* data = bytes.data() + done;
+        std::size_t size = bytes.size() - done;
+        ssize_t n = Files::writeHook ? Files::writeHook(fd, data, size) : ::write(fd, data, size);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);

@@ -3,6 +3,7 @@
 // the caller allocate more than it asked for; writes replace a file whole or not at all.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,11 @@ struct Files {
     // leaves either the old file or the new one. Missing folders are created.
     static bool WriteAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
                                 std::string& error);
+
+    // Every write to a file goes through this when it is set: tests put a failing write here
+    // to stand for a full disk. It returns what write(2) returns, with errno set.
+    using WriteFunction = std::function<long(int fd, const void* data, std::size_t size)>;
+    static inline WriteFunction writeHook;
 };
 
 }  // namespace orrery

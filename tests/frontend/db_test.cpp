@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <memory>
@@ -15,6 +18,7 @@
 #include "platform/headless/headless_backend.hpp"
 #include "platform/log.hpp"
 #include "platform/world.hpp"
+#include "support/scripted_play.hpp"
 #include "support/temp_folder.hpp"
 
 namespace orrery {
@@ -53,6 +57,28 @@ class Peek {
 
   private:
     sqlite3* db_ = nullptr;
+};
+
+// Files may not grow past limit bytes while it lives: a write beyond fails as on a full disk
+// (the signal such a write raises is ignored meanwhile).
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(std::uintmax_t limit) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = static_cast<rlim_t>(limit);
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, savedSignal_);
+    }
+
+  private:
+    rlimit saved_{};
+    void (*savedSignal_)(int) = nullptr;
 };
 
 const char* kSessions =
@@ -303,6 +329,91 @@ TEST_F(Statistics, AFailedGameInsertSendsNoCountToAnOlderRow) {
     db.AddBlackHole();
     db.AddObjects(5, 5, 5);
     EXPECT_EQ(Peek(File()).Column(kGames), std::vector<std::string>{"1,1,1700000000,0,0,0,0"});
+}
+
+// A disk that fills while the statistics are written, at several sizes: the writes past the
+// limit fail as on a full disk. What was written before stays, the file stays a sound
+// database, and statistics resume once there is room again.
+TEST_F(Statistics, AFullDiskLeavesTheDatabaseReadableAndTheOldRowsIntact) {
+    for (bool growing : {false, true}) {
+        SCOPED_TRACE(growing ? "full once the file grows" : "full before any write");
+        world.reset();
+        std::filesystem::remove_all(folder.path() + "/documents");
+        DB::needsSession = true;
+        DB& db = Launch();
+        StartGame(db);
+        db.AddObjects(1, 2, 3);
+        std::vector<std::string> games = Peek(File()).Column(kGames);
+        std::vector<std::string> sessions = Peek(File()).Column(kSessions);
+        Log::Clear();
+        {
+            FileSizeLimit full(growing ? std::filesystem::file_size(File()) : 0);
+            for (int i = 0; i < 400; ++i) {
+                StartGame(db);
+                db.AddObjects(1, 1, 1);
+                db.AddBlackHole();
+            }
+        }
+        EXPECT_FALSE(Log::Lines().empty()) << "the failure is said";
+        Peek peek(File());
+        EXPECT_EQ(peek.Row("PRAGMA integrity_check"), "ok");
+        std::vector<std::string> after = peek.Column(kGames);
+        ASSERT_GE(after.size(), games.size());
+        EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + games.size()), games);
+        EXPECT_EQ(
+            peek.Row("SELECT id || ',' || timein FROM _session"),
+            sessions.at(0).substr(0, sessions.at(0).rfind(',', sessions.at(0).rfind(',') - 1)));
+        if (!growing) {
+            EXPECT_EQ(after, games) << "nothing reached a disk with no room";
+        }
+        EXPECT_FALSE(std::filesystem::exists(File() + "-journal"));
+
+        now += 10;
+        DB::needsSession = true;
+        StartGame(db);
+        EXPECT_GT(db.gameID, 0) << "statistics resume when there is room";
+        EXPECT_EQ(
+            Peek(File()).Row("SELECT COUNT(*) FROM game WHERE id = " + std::to_string(db.gameID)),
+            "1");
+    }
+}
+
+// Another program holding the file locked: every statement gives up at once, the menu starts
+// a game that plays, the warning is said once, and the rows come once the lock is let go.
+TEST_F(Statistics, AFileLockedByAnotherConnectionCostsOnlyTheStatistic) {
+    DB& first = Launch();
+    StartGame(first);
+    world.reset();
+    std::vector<std::string> games = Peek(File()).Column(kGames);
+    Log::Clear();
+    {
+        Peek holder(File());
+        holder.Run("BEGIN EXCLUSIVE");
+        testing::ScriptedPlay play(
+            {{"platform", "pc"},
+             {"scene", "loader"},
+             {"frames", 20},
+             {"events",
+              {testing::MouseDown(2, 5, 5), testing::MouseUp(3, 5, 5),
+               testing::Call(5, "StartGame"), testing::KeyEvent(8, "Escape"),
+               testing::KeyEvent(9, "Escape", false), testing::Call(11, "StartGame")}}});
+        play.Run();
+        EXPECT_TRUE(play.game().sun) << "the play scene runs";
+        int warnings = 0;
+        std::string log;
+        for (const std::string& line : Log::Lines()) {
+            log += line + "\n";
+            if (line.find("statistics") != std::string::npos) ++warnings;
+        }
+        EXPECT_EQ(warnings, 1) << log;
+        holder.Run("COMMIT");
+    }
+    EXPECT_EQ(Peek(File()).Column(kGames), games) << "nothing written past the lock";
+    DB& db = Launch();
+    now += 10;
+    DB::needsSession = true;
+    StartGame(db);
+    EXPECT_EQ(Peek(File()).Column(kGames).size(), games.size() + 1);
 }
 
 TEST_F(Statistics, TheGameFindsTheComponentOnPersistent) {

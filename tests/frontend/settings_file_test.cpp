@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 
 #include "platform/application.hpp"
+#include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "simulation/game_script.hpp"
 #include "simulation/globals.hpp"
@@ -135,6 +137,51 @@ TEST_F(SettingsFile, AFolderThatCannotBeWrittenIsLoggedAndTheLiveValuesStand) {
     ExpectLive(false, true, false);
     ASSERT_EQ(Log::Lines().size(), 1u);
     EXPECT_NE(Log::Lines()[0].find("settings not saved"), std::string::npos) << Log::Lines()[0];
+}
+
+// A disk that fills part way through a save, at each point a write can fail: the old file
+// stays whole, nothing half-made is left beside it, the warning names the cause and the live
+// values stand. A folder that exists but takes no new file fails the same way.
+TEST_F(SettingsFile, AFullDiskOrAFolderThatTakesNoFileLeavesTheOldFileWhole) {
+    struct Case {
+        const char* name;
+        long bytesAccepted;  // before the disk is full; -1: the folder refuses new files
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"nothing written", 0, "No space left on device"},
+        {"part written", 40, "No space left on device"},
+        {"folder refuses files", -1, "cannot create a file beside"},
+    };
+    const Bytes old = ExpectedFile(false, false, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::Clear();
+        WriteBytes(File(), old);
+        long room = c.bytesAccepted;
+        Files::writeHook = [&room](int fd, const void* data, std::size_t size) -> long {
+            if (room <= 0) {
+                errno = ENOSPC;
+                return -1;
+            }
+            long n = std::min(room, static_cast<long>(size));
+            room -= n;
+            return ::write(fd, data, static_cast<std::size_t>(n));
+        };
+        // The process's own entry in /proc is a folder no one, root included, can add to.
+        if (c.bytesAccepted < 0) Application::persistentDataPath = "/proc/self";
+        SetLive(true, true, true);
+        Globals::SaveGame();
+        Files::writeHook = nullptr;
+        Application::persistentDataPath = folder.path() + "/persistent";
+        ExpectLive(true, true, true);
+        EXPECT_EQ(ReadBytes(File()), old);
+        EXPECT_EQ(testing::Entries(folder.path() + "/persistent"),
+                  std::vector<std::string>{"gamesave.save"});
+        ASSERT_EQ(Log::Lines().size(), 1u);
+        EXPECT_NE(Log::Lines()[0].find("settings not saved"), std::string::npos);
+        EXPECT_NE(Log::Lines()[0].find(c.cause), std::string::npos) << Log::Lines()[0];
+    }
 }
 
 TEST_F(SettingsFile, ARunWithoutFoldersWritesNothing) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "app/lab/run_command.hpp"
 #include "frontend/system_saver.hpp"
+#include "platform/files.hpp"
 #include "support/lab_outcome.hpp"
 #include "support/scripted_play.hpp"
 #include "support/temp_folder.hpp"
@@ -272,6 +274,43 @@ TEST(SaveControl, AFolderInTheWayIsReportedAndThePlayGoesOn) {
     play.Run();
     EXPECT_EQ(SavedLine(play).rfind("Not saved: ", 0), 0u) << SavedLine(play);
     EXPECT_EQ(play.game().numPlanets, 1);
+}
+
+// A disk that is full as the file is written, and a documents folder no one can add to: the
+// line says why, what was saved before is untouched, nothing half-made is left and the play
+// goes on.
+TEST(SaveControl, AFullDiskOrAClosedFolderLosesNothingAndThePlayGoesOn) {
+    struct Case {
+        const char* name;
+        bool diskFull;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"disk full", true, "No space left on device"},
+        {"closed folder", false, "cannot create folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempDataDir folder;
+        std::string systems = folder / "documents/Systems";
+        testing::WriteText(systems + "/earlier.json", "{\"an\": \"earlier save\"}");
+        // The process's own entry in /proc is a folder no one, root included, can add to.
+        if (!c.diskFull) Application::documentsPath = "/proc/self";
+        if (c.diskFull) {
+            Files::writeHook = [](int, const void*, std::size_t) -> long {
+                errno = ENOSPC;
+                return -1;
+            };
+        }
+        ScriptedPlay play(testing::Script("pc", 5, {testing::KeyEvent(1, "F5")}));
+        play.Run();
+        Files::writeHook = nullptr;
+        EXPECT_EQ(SavedLine(play).rfind("Not saved: ", 0), 0u) << SavedLine(play);
+        EXPECT_NE(SavedLine(play).find(c.cause), std::string::npos) << SavedLine(play);
+        EXPECT_EQ(testing::Entries(systems), std::vector<std::string>{"earlier.json"});
+        EXPECT_EQ(testing::ReadBytes(systems + "/earlier.json").size(), 22u);
+        EXPECT_EQ(play.game().numPlanets, 1);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
+#include "platform/files.hpp"
 #include "platform/sdl/png_file.hpp"
 #include "support/png_image.hpp"
 #include "support/temp_folder.hpp"
@@ -53,6 +55,46 @@ TEST(PngFile, AnUnwritablePlaceOrAnEmptyPictureFailsWithAReason) {
         EXPECT_FALSE(WritePng(c.path, c.pixels, error)) << c.path;
         EXPECT_FALSE(error.empty()) << c.path;
         EXPECT_FALSE(std::filesystem::exists(c.path)) << c.path;
+    }
+}
+
+// A disk that fills as the picture is written, and a folder that takes no new file: the save
+// fails with its reason, the screenshot saved before stays whole and nothing is left beside it.
+TEST(PngFile, AFullDiskOrAClosedFolderLeavesTheEarlierScreenshotWhole) {
+    testing::TempFolder folder;
+    std::string earlier = folder / "Screenshot_1-1_0-0-0.png";
+    std::string error;
+    ASSERT_TRUE(WritePng(earlier, TwoByTwo(), error)) << error;
+    const std::vector<std::uint8_t> earlierBytes = testing::ReadBytes(earlier);
+    struct Case {
+        const char* name;
+        std::string path;
+        bool diskFull;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"disk full, a new name", folder / "Screenshot_1-1_0-0-1.png", true, "No space left"},
+        {"disk full, the same name", earlier, true, "No space left"},
+        // The process's own entry in /proc is a folder no one, root included, can add to.
+        {"closed folder", "/proc/self/Screenshot_1-1_0-0-2.png", false, "cannot create"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.diskFull) {
+            Files::writeHook = [](int, const void*, std::size_t) -> long {
+                errno = ENOSPC;
+                return -1;
+            };
+        }
+        error.clear();
+        bool saved =
+            WritePng(c.path, Pixels{64, 48, std::vector<std::uint8_t>(64 * 48 * 4, 90)}, error);
+        Files::writeHook = nullptr;
+        EXPECT_FALSE(saved);
+        EXPECT_NE(error.find(c.cause), std::string::npos) << error;
+        EXPECT_EQ(testing::ReadBytes(earlier), earlierBytes);
+        EXPECT_EQ(testing::Entries(folder.path()),
+                  std::vector<std::string>{"Screenshot_1-1_0-0-0.png"});
     }
 }
 
