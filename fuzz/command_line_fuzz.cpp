@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream out, err;
     int status = lab::LabMain(static_cast<int>(words.size()), argv.data(), out, err);
     fuzz::Answer answer{status, out.str(), err.str()};
-    bool help = args.size() <= 2 && !args.empty() && args.back() == "--help";
+    // --help anywhere may be answered with the usage text, wherever the command stands.
+    bool help = std::find(args.begin(), args.end(), "--help") != args.end();
     bool stats = !args.empty() && args[0] == "stats";
     if (help || stats || (!args.empty() && args[0] == "settings")) {
         // Text, not JSON. Stats of several databases names each unread one in a line of its

@@ -7,4 +7,4 @@ scripts/install-deps.sh
 cmake --preset asan >/dev/null
 cmake --build --preset asan --parallel
 ctest --preset asan --parallel "$(nproc)"
-scripts/fuzz.sh "${ORRERY_FUZZ_SECONDS:-10}"
+ORRERY_FUZZ_RUNS="${ORRERY_FUZZ_RUNS:-3000}" scripts/fuzz.sh "${ORRERY_FUZZ_SECONDS:-10}"
