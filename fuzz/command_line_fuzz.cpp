@@ -52,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace orrery;
     std::vector<std::string> args = Arguments(fuzz::Text(data, size));
     if (!StaysInside(args)) return -1;
+    // A soak plays a million frames unless told fewer: too long for one input.
+    if (!args.empty() && args[0] == "soak") return -1;
     ResetServices();
     std::vector<std::string> words = {"orrery-lab"};
     words.insert(words.end(), args.begin(), args.end());

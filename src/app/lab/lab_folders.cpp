@@ -14,7 +14,7 @@ namespace {
 bool RunsScenes(int argc, char** argv) {
     if (argc < 2) return false;
     std::string_view command = argv[1];
-    return command == "run" || command == "play" || command == "shot";
+    return command == "run" || command == "play" || command == "shot" || command == "soak";
 }
 
 std::string MakeScratchFolder() {

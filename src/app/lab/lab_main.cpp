@@ -12,6 +12,7 @@
 #include "app/lab/play_command.hpp"
 #include "app/lab/run_command.hpp"
 #include "app/lab/settings_command.hpp"
+#include "app/lab/soak_command.hpp"
 #include "app/lab/stats_command.hpp"
 #include "frontend/json_writer.hpp"
 
@@ -42,13 +43,19 @@ constexpr Command kCommands[] = {
     {"settings",
      "usage: orrery-lab settings [--file PATH]\n"
      "                                  print the values of a settings file\n"},
+    {"soak",
+     "usage: orrery-lab soak [--frames N] [--seed N] [--platform pc|webgl|mobile]\n"
+     "                                  play the play scene with seeded random input (default\n"
+     "                                  1000000 frames, seed 1, pc), checking the body counts,\n"
+     "                                  finite positions and flat memory at every frame\n"},
 };
 
 constexpr const char* kFolders =
     "Every command takes --data-dir DIR: the game's folders under DIR. Without it stats and\n"
-    "settings read the player's own files, and run, play and shot write to a\n"
+    "settings read the player's own files, and run, play, shot and soak write to a\n"
     "scratch folder.\n"
-    "run, play and shot take --isa scalar|sse|avx2 (the simulation's vector loops; default the\n"
+    "run, play, shot and soak take --isa scalar|sse|avx2 (the simulation's vector loops; default "
+    "the\n"
     "widest this processor runs) and --threads N (default every hardware thread); every\n"
     "choice gives the same result.\n";
 
@@ -105,6 +112,7 @@ int LabMain(int argc, char** argv, std::ostream& out, std::ostream& err, Command
     std::vector<std::string> rest(argv + 2, argv + argc);
     if (command->name == "stats") return StatsCommand(rest, out, err);
     if (command->name == "settings") return SettingsCommand(rest, out, err);
+    if (command->name == "soak") return SoakCommand(rest, out, err);
     if (command->name == "shot") {
         if (shot) return shot(rest, out, err);
         err << "orrery-lab shot: this build of the lab draws nothing (built without SDL)\n";

@@ -1,0 +1,50 @@
+#pragma once
+// A long headless run of the play scene under seeded random input, checking the game's own
+// books at every frame: the counters match the body lists, no body leaves the real numbers,
+// and the process's memory stays flat.
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace orrery {
+class GameScript;
+}
+
+namespace orrery::lab {
+
+struct SoakOptions {
+    long long frames = 1000000;
+    std::uint32_t seed = 1;
+    std::string platform = "pc";
+    // Past this many bodies the run presses Escape, so that frames stay cheap.
+    int bodyCap = 3000;
+};
+
+struct SoakResult {
+    long long frames = 0;
+    long long playFrames = 0;
+    long long violations = 0;
+    std::optional<std::string> firstViolation;
+    int drops = 0, swipes = 0, cameraMoves = 0, controls = 0, escapes = 0, idleReturns = 0;
+    int playEntries = 0;
+    int mostBodies = 0;
+    long long startKiB = 0, peakKiB = 0, endKiB = 0;
+    bool memoryChecked = false;
+    double seconds = 0;
+};
+
+// The first fault in the play scene's books: a counter that differs from its list's length, or
+// a body whose place or speed is not a finite number. None when all is well.
+std::optional<std::string> CheckPlayBooks(const GameScript& game);
+
+// Plays the options' platform from its first scene. Throws nothing: faults of the game are the
+// result's violations.
+SoakResult RunSoak(const SoakOptions& options);
+std::string SoakReport(const SoakOptions& options, const SoakResult& result);
+
+// orrery-lab soak [--frames N] [--seed N] [--platform pc|webgl|mobile]
+int SoakCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace orrery::lab
