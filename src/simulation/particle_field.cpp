@@ -104,8 +104,7 @@ bool ParticleField::IsFlatChain(const Transform* parent) {
     return true;
 }
 
-void ParticleField::WriteBack(std::size_t i) {
-    if (!bodies_[i]) return;
+void ParticleField::CopyOut(std::size_t i) {
     MasslessBody& body = *bodies_[i];
     body.x = x_[i];
     body.y = y_[i];
@@ -115,7 +114,12 @@ void ParticleField::WriteBack(std::size_t i) {
     body.dy = dy_[i];
     body.cx = cx_[i];
     body.cy = cy_[i];
-    body.Place();
+}
+
+void ParticleField::WriteBack(std::size_t i) {
+    if (!bodies_[i]) return;
+    CopyOut(i);
+    bodies_[i]->Place();
 }
 
 void ParticleField::WriteBack(TaskRunner& tasks, bool place) {
@@ -126,19 +130,8 @@ void ParticleField::WriteBack(TaskRunner& tasks, bool place) {
             if (i + kAhead < end && bodies_[i + kAhead])
                 __builtin_prefetch(&bodies_[i + kAhead]->x, 1);
             if (!bodies_[i]) continue;
-            if (place) {
-                WriteBack(i);
-                continue;
-            }
-            MasslessBody& body = *bodies_[i];
-            body.x = x_[i];
-            body.y = y_[i];
-            body.vx = vx_[i];
-            body.vy = vy_[i];
-            body.dx = dx_[i];
-            body.dy = dy_[i];
-            body.cx = cx_[i];
-            body.cy = cy_[i];
+            CopyOut(i);
+            if (place) bodies_[i]->Place();
         }
     });
 }

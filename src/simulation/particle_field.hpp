@@ -67,6 +67,9 @@ class ParticleField {
     std::size_t liveCount() const { return bodies_.size() - retired_; }
 
   private:
+    // One body's state, without its scene position.
+    void CopyOut(std::size_t index);
+
     // The parent every body of a chunk hangs from, if they share one.
     struct ChunkParent {
         const Transform* parent = nullptr;

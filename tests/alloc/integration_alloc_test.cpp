@@ -32,24 +32,30 @@ void operator delete(void* p, std::size_t) noexcept {
 namespace orrery {
 namespace {
 
-TEST(Allocation, IntegrationCyclesAllocateNothing) {
-    testing::PlayScene scene;
+// A sun with planets on seeded orbits far enough apart that nothing meets while the
+// allocations are counted, and a ring of asteroids on circular orbits beyond them.
+GameScript& BusySystem(testing::PlayScene& scene, int planets, int asteroids, float spacing) {
     scene.SetSun({.mass = 333000, .scale = 1, .isStar = true, .title = "Sun"});
     scene.Begin();
     GameScript& game = *scene.game;
-    // Seeded orbits far enough apart that nothing meets during the measured cycles.
     Planet record;
     record.mass = 1;
     record.scale = 0.01f;
     record.radius = 0.03f;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < planets; ++i) {
         float angle = 0.9f * float(i), r = 3 + 0.5f * float(i);
         game.AddPlanet({r * std::cos(angle) / 1.5f, r * std::sin(angle) / 1.5f, 0}, record);
     }
     int first = static_cast<int>(game.asteroids.size());
-    for (int i = 0; i < 300; ++i)
-        scene.AddAsteroid(40 + 0.01f * float(i), 0);
+    for (int i = 0; i < asteroids; ++i)
+        scene.AddAsteroid(40 + spacing * float(i), 0);
     game.UpdateSystemRoids(first);
+    return game;
+}
+
+TEST(Allocation, IntegrationCyclesAllocateNothing) {
+    testing::PlayScene scene;
+    GameScript& game = BusySystem(scene, 20, 300, 0.01f);
     for (int i = 0; i < 10; ++i)
         scene.AddComet(0, 30.0f + float(i), 0.5f, 0);
     scene.Settle();
@@ -65,21 +71,7 @@ TEST(Allocation, IntegrationCyclesAllocateNothing) {
 
 TEST(Allocation, WholeFramesOfSteadyPlayAllocateNothing) {
     testing::PlayScene scene;
-    scene.SetSun({.mass = 333000, .scale = 1, .isStar = true, .title = "Sun"});
-    scene.Begin();
-    GameScript& game = *scene.game;
-    Planet record;
-    record.mass = 1;
-    record.scale = 0.01f;
-    record.radius = 0.03f;
-    for (int i = 0; i < 12; ++i) {
-        float angle = 0.9f * float(i), r = 3 + 0.5f * float(i);
-        game.AddPlanet({r * std::cos(angle) / 1.5f, r * std::sin(angle) / 1.5f, 0}, record);
-    }
-    int first = static_cast<int>(game.asteroids.size());
-    for (int i = 0; i < 5000; ++i)
-        scene.AddAsteroid(40 + 0.002f * float(i), 0);
-    game.UpdateSystemRoids(first);
+    GameScript& game = BusySystem(scene, 12, 5000, 0.002f);
     scene.Settle();
     scene.world->RunFrames(5);  // lists, arrays and the frame's scratch space grow once
 
