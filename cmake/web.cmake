@@ -17,7 +17,9 @@ endif()
 if(TARGET orrery)
   set(WEB_DIR ${PROJECT_SOURCE_DIR}/src/app/web)
   set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
-  set_property(TARGET orrery PROPERTY SOURCES ${WEB_DIR}/page_main.cpp)
+  # No statistics on the web: the page links no SQLite.
+  set_property(TARGET orrery PROPERTY SOURCES ${WEB_DIR}/page_main.cpp ${WEB_DIR}/no_statistics.cpp)
+  set_property(TARGET orrery PROPERTY ORRERY_NO_STATISTICS ON)
   target_link_options(orrery PRIVATE -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2
     -sMAX_WEBGL_VERSION=2 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency"
