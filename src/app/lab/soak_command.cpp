@@ -273,6 +273,7 @@ class Soak {
         Vector2 from(camera->WorldToScreenPoint(item->transform().position()));
         (void)game;
         ++result_.drops;
+        ++result_.dropsOf[item->gameObject().name];
         PlanStroke(from, ScreenPoint(), Uniform(2, 20));
     }
 
@@ -448,7 +449,11 @@ std::string SoakReport(const SoakOptions& options, const SoakResult& r) {
         .Field("frames", static_cast<std::int64_t>(r.frames))
         .Field("playFrames", static_cast<std::int64_t>(r.playFrames))
         .Field("playEntries", r.playEntries)
-        .Field("drops", r.drops)
+        .Field("drops", r.drops);
+    json.Key("dropsOf").BeginObject();
+    for (const auto& [name, count] : r.dropsOf)
+        json.Field(name, count);
+    json.EndObject()
         .Field("swipes", r.swipes)
         .Field("cameraMoves", r.cameraMoves)
         .Field("controls", r.controls)

@@ -3,6 +3,7 @@
 // books at every frame: the counters match the body lists, no body leaves the real numbers,
 // and the process's memory stays flat.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -29,6 +30,8 @@ struct SoakResult {
     std::optional<std::string> firstViolation;
     int drops = 0, swipes = 0, cameraMoves = 0, controls = 0, escapes = 0, idleReturns = 0;
     int playEntries = 0;
+    // Drops by the dock item's name.
+    std::map<std::string, int> dropsOf;
     int mostBodies = 0;
     long long startKiB = 0, peakKiB = 0, endKiB = 0;
     bool memoryChecked = false;

@@ -53,6 +53,9 @@ TEST(Soak, ShortRunOnEachBuildPlaysEveryKindOfInputAndKeepsTheBooks) {
         for (const char* kind : {"drops", "swipes", "cameraMoves", "controls", "escapes"}) {
             EXPECT_GT(report[kind].get<int>(), 0) << kind;
         }
+        for (const char* item : {"Star", "Belt", "Cluster", "Mercury", "Earth", "Jupiter"}) {
+            EXPECT_GT(report["dropsOf"].value(item, 0), 0) << item;
+        }
         // Bodies were made, and the run came back to a fresh play scene after each Escape.
         EXPECT_GT(report["mostBodies"].get<int>(), 1);
         EXPECT_GT(report["playEntries"].get<int>(), 1);
