@@ -5,13 +5,4 @@ packages=(g++ cmake ninja-build pkg-config libglm-dev nlohmann-json3-dev libgtes
           libbenchmark-dev libsqlite3-dev clang libclang-rt-14-dev
           libsdl2-dev libgles-dev libstb-dev fonts-dejavu-core
           libgl1-mesa-dri libglx-mesa0 libegl-mesa0 libx11-dev xvfb xauth xdotool)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq "${missing[@]}"
+"$(dirname "$0")/apt-install.sh" "${packages[@]}"

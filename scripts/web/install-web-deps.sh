@@ -4,13 +4,4 @@
 set -euo pipefail
 packages=(emscripten chromium dpkg-dev tcl fonts-dejavu-core libstb-dev cmake ninja-build libglm-dev nlohmann-json3-dev)
 command -v npm >/dev/null || packages+=(npm)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"$(dirname "$0")/../apt-install.sh" --no-install-recommends "${packages[@]}"
