@@ -47,9 +47,9 @@ std::string ScratchFolder() {
     // Removed when the fuzzer ends; after a crash it stays for a look.
     static const bool cleaned = [] {
         return std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        }) == 0;
+                   std::error_code ignored;
+                   std::filesystem::remove_all(folder, ignored);
+               }) == 0;
     }();
     (void)cleaned;
     return folder;

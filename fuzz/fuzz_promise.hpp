@@ -6,7 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+
+#include "platform/application.hpp"
+#include "platform/services.hpp"
 
 namespace orrery::fuzz {
 
@@ -59,6 +63,20 @@ void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t si
 
 inline std::string Text(const std::uint8_t* data, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+// Runs a lab command that reads one text (a scenario or a play script) from a clean start in
+// the scratch folder and checks its JSON promise; long runs are skipped, as above.
+template <class Command>
+int CheckTextCommand(const std::uint8_t* data, std::size_t size, Command command) {
+    std::string text = Text(data, size);
+    if (AsksForManyFrames(text, 3000)) return -1;
+    ResetServices();
+    Application::UseDataDir(ScratchFolder());
+    std::ostringstream out, err;
+    int status = command(text, out, err);
+    ExpectJsonPromise({status, out.str(), err.str()});
+    return 0;
 }
 
 }  // namespace orrery::fuzz

@@ -1,19 +1,7 @@
 // The play-script reader and runner of `orrery-lab play`, on any text.
-#include <sstream>
-
 #include "app/lab/play_command.hpp"
 #include "fuzz_promise.hpp"
-#include "platform/application.hpp"
-#include "platform/services.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace orrery;
-    std::string text = fuzz::Text(data, size);
-    if (fuzz::AsksForManyFrames(text, 3000)) return -1;
-    ResetServices();
-    Application::UseDataDir(fuzz::ScratchFolder());
-    std::ostringstream out, err;
-    int status = lab::PlayScenario(text, out, err);
-    fuzz::ExpectJsonPromise({status, out.str(), err.str()});
-    return 0;
+    return orrery::fuzz::CheckTextCommand(data, size, orrery::lab::PlayScenario);
 }
