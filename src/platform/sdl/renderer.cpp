@@ -164,6 +164,14 @@ std::string Renderer::Init() {
 
 namespace {
 
+// Enables a float vertex attribute read from the bound buffer, offsetFloats floats into each
+// vertex of stride bytes (0: tightly packed).
+void FloatAttribute(GLuint index, GLint size, GLsizei stride = 0, std::size_t offsetFloats = 0) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetFloats * sizeof(float)));
+}
+
 void Upload(GLuint& vao, GLuint& vbo, GLuint& ibo, const std::vector<MeshVertex>& vertices,
             const std::vector<std::uint16_t>& indices) {
     glGenVertexArrays(1, &vao);
@@ -178,14 +186,9 @@ void Upload(GLuint& vao, GLuint& vbo, GLuint& ibo, const std::vector<MeshVertex>
                  static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)), indices.data(),
                  GL_STATIC_DRAW);
     auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(6 * sizeof(float)));
+    FloatAttribute(0, 3, stride);
+    FloatAttribute(1, 3, stride, 3);
+    FloatAttribute(2, 2, stride, 6);
     glBindVertexArray(0);
 }
 
@@ -262,28 +265,23 @@ void Renderer::MakeMeshes() {
     glGenBuffers(1, &quadCornersVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, quadCornersVbo_);
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    FloatAttribute(0, 2);
     glGenBuffers(1, &instanceVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+    FloatAttribute(1, 4);
     glVertexAttribDivisor(1, 1);
     glGenBuffers(1, &colorVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, colorVbo_);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+    FloatAttribute(2, 4);
     glVertexAttribDivisor(2, 1);
 
     // Points: the billboards' spheres and colours, one vertex each.
     glGenVertexArrays(1, &pointVao_);
     glBindVertexArray(pointVao_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+    FloatAttribute(1, 4);
     glBindBuffer(GL_ARRAY_BUFFER, colorVbo_);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+    FloatAttribute(2, 4);
     // Desktop GL sizes points from the shader only when asked; ES and WebGL always do.
     if (!es_) glEnable(kProgramPointSize);
 
@@ -291,14 +289,12 @@ void Renderer::MakeMeshes() {
     glGenVertexArrays(1, &globeVao_);
     glBindVertexArray(globeVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadCornersVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    FloatAttribute(0, 2);
     GLuint* perInstance[] = {&globeSphereVbo_, &globeColorVbo_, &globeLookVbo_};
     for (GLuint attribute = 1; attribute <= 3; ++attribute) {
         glGenBuffers(1, perInstance[attribute - 1]);
         glBindBuffer(GL_ARRAY_BUFFER, *perInstance[attribute - 1]);
-        glEnableVertexAttribArray(attribute);
-        glVertexAttribPointer(attribute, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+        FloatAttribute(attribute, 4);
         glVertexAttribDivisor(attribute, 1);
     }
 
@@ -306,28 +302,18 @@ void Renderer::MakeMeshes() {
     glBindVertexArray(ribbonVao_);
     glGenBuffers(1, &ribbonVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
-                          reinterpret_cast<void*>(3 * sizeof(float)));
+    FloatAttribute(0, 3, 7 * sizeof(float));
+    FloatAttribute(1, 4, 7 * sizeof(float), 3);
 
     glGenVertexArrays(1, &uiVao_);
     glBindVertexArray(uiVao_);
     glGenBuffers(1, &uiVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     auto stride = static_cast<GLsizei>(sizeof(UiVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(2 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(4 * sizeof(float)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(8 * sizeof(float)));
+    FloatAttribute(0, 2, stride);
+    FloatAttribute(1, 2, stride, 2);
+    FloatAttribute(2, 4, stride, 4);
+    FloatAttribute(3, 1, stride, 8);
     glBindVertexArray(0);
 }
 
