@@ -23,6 +23,8 @@ bool GameLoop::Open(const Options& options, std::string& error) {
         Application::UseDataDir(options.dataDir);
     }
     Application::quitRequested = false;
+    frameLimit_ = options.frames;
+    framesRun_ = 0;
     Globals::version = options.platform;
     auto clockSeed =
         static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -80,9 +82,17 @@ void GameLoop::EnterFirstScene(const Options& options) {
 
 bool GameLoop::Step() {
     if (!world_ || !backend_->running() || Application::quitRequested) return false;
+    if (framesRun_ == 0) firstFrame_ = std::chrono::steady_clock::now();
     world_->Frame();
+    ++framesRun_;
     if (recorder_) recorder_->AfterFrame();
+    if (frameLimit_ > 0 && framesRun_ >= frameLimit_) return false;
     return backend_->running() && !Application::quitRequested;
+}
+
+double GameLoop::secondsRun() const {
+    if (framesRun_ == 0) return 0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - firstFrame_).count();
 }
 
 void GameLoop::Close() {

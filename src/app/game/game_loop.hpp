@@ -1,6 +1,7 @@
 #pragma once
 // One run of the game in a window: the backend, the world with every scene, and a frame at a
 // time, so that a browser's main loop can drive it as well as a plain loop.
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,10 @@ class GameLoop {
     void Close();
     ~GameLoop() { Close(); }
 
+    // The frames run so far and the seconds since the first of them began.
+    long long framesRun() const { return framesRun_; }
+    double secondsRun() const;
+
     World* world() { return world_.get(); }
     SdlBackend* backend() { return backend_.get(); }
 
@@ -33,6 +38,9 @@ class GameLoop {
     std::unique_ptr<SdlBackend> backend_;
     std::unique_ptr<SessionRecorder> recorder_;
     std::unique_ptr<World> world_;
+    long long frameLimit_ = 0;  // 0 for none
+    long long framesRun_ = 0;
+    std::chrono::steady_clock::time_point firstFrame_;
 };
 
 }  // namespace orrery::game

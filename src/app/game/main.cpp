@@ -27,6 +27,11 @@ int main(int argc, char** argv) {
     }
     while (game.Step()) {
     }
+    if (options->frames > 0) {
+        double seconds = game.secondsRun();
+        std::printf("orrery: %lld frames in %.2f s, %.1f frames/s\n", game.framesRun(), seconds,
+                    seconds > 0 ? static_cast<double>(game.framesRun()) / seconds : 0.0);
+    }
     game.Close();
     return 0;
 }

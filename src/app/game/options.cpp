@@ -8,7 +8,8 @@ namespace orrery::game {
 
 const char* const kUsage =
     "usage: orrery [--platform pc|webgl|mobile] [--window WxH] [--fullscreen]\n"
-    "              [--data-dir DIR] [--seed N] [--scenario FILE] [--record FILE] [--help]\n"
+    "              [--data-dir DIR] [--seed N] [--scenario FILE] [--record FILE] [--frames N]\n"
+    "              [--help]\n"
     "  --platform P   the build to play: pc (the desktop kiosk, default), webgl (the web\n"
     "                 build's menu and mouse controls) or mobile (the mobile build's scenes)\n"
     "  --window WxH   window size in pixels (default 1280x720)\n"
@@ -19,7 +20,8 @@ const char* const kUsage =
     "  --scenario FILE  start the play scene with the system saved in FILE (a scenario, as\n"
     "                 the save control writes it)\n"
     "  --record FILE  write the session as it reaches the game, frame by frame, as an\n"
-    "                 orrery-lab play script, and the final state beside it when the game ends\n";
+    "                 orrery-lab play script, and the final state beside it when the game ends\n"
+    "  --frames N     end the game after N frames and print how many frames a second it drew\n";
 
 namespace {
 
@@ -88,6 +90,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             options.seed = static_cast<std::uint32_t>(seed);
+        } else if (flag == "--frames") {
+            if (!value(text)) return std::nullopt;
+            if (!ParseInt(text, 1, 100000000, options.frames)) {
+                error = "--frames wants a whole number from 1 to 100000000, not \"" + text + "\"";
+                return std::nullopt;
+            }
         } else if (flag == "--scenario" || flag == "--record") {
             std::string& path = flag == "--scenario" ? options.scenario : options.record;
             if (!value(path)) return std::nullopt;

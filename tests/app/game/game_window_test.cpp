@@ -385,6 +385,12 @@ TEST_F(GameWindow, TheMenusQuitButtonEndsTheGame) {
     EXPECT_EQ(WaitExit(game_, 5s), 0) << "the game did not quit";
 }
 
+TEST_F(GameWindow, FramesEndsTheGameByItself) {
+    game_ = Spawn({ORRERY_GAME_BINARY, "--seed", "1", "--data-dir", folder_.path, "--frames", "20"},
+                  {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"});
+    EXPECT_EQ(WaitExit(game_, 20s), 0) << "the game did not end after its frames";
+}
+
 TEST(GameProgram, BadFlagsGetTheUsageAndNoDisplayOneLine) {
     std::string binary = ORRERY_GAME_BINARY;
     struct Case {
@@ -397,6 +403,8 @@ TEST(GameProgram, BadFlagsGetTheUsageAndNoDisplayOneLine) {
         {"--window 12x", 2, "usage: orrery"},
         {"--platform tv", 2, "unknown platform"},
         {"--seed -4", 2, "--seed"},
+        {"--frames 0", 2, "--frames"},
+        {"--frames ten", 2, "--frames"},
         {"", 1, "no display"},
     };
     for (const Case& c : cases) {
