@@ -38,12 +38,9 @@ struct System {
         }
         int first = static_cast<int>(game->asteroids.size());
         for (int i = 0; i < asteroids; ++i) {
-            auto* roid = world.Instantiate(*game->asteroid, &game->system->transform)
-                             ->GetComponent<Asteroid>();
             float angle = 0.01f * float(i), r = 400 + 0.001f * float(i);
-            roid->x = r * std::cos(angle);
-            roid->y = r * std::sin(angle);
-            game->asteroids.push_back(roid);
+            game->asteroids.push_back(
+                *game->SpawnAsteroid(r * std::cos(angle), r * std::sin(angle)));
             game->numRoids += 1;
         }
         game->UpdateSystemRoids(first);

@@ -78,12 +78,9 @@ struct System {
         }
         int first = static_cast<int>(game->asteroids.size());
         for (int i = 0; i < s.asteroids; ++i) {
-            auto* roid = world.Instantiate(*game->asteroid, &game->system->transform)
-                             ->GetComponent<Asteroid>();
             float angle = 0.01f * float(i), r = 200 + 600 * float(i) / float(s.asteroids);
-            roid->x = r * std::cos(angle);
-            roid->y = r * std::sin(angle);
-            game->asteroids.push_back(roid);
+            game->asteroids.push_back(
+                *game->SpawnAsteroid(r * std::cos(angle), r * std::sin(angle)));
             game->numRoids += 1;
         }
         game->UpdateSystemRoids(first);
@@ -114,8 +111,8 @@ struct Probe {
             mass.push_back(p->mass);
             reach.push_back(p->radius / 10);
         }
-        for (const Asteroid* a : game.asteroids)
-            x.push_back(a->x), y.push_back(a->y);
+        for (const Asteroid& a : game.asteroids)
+            x.push_back(a.x), y.push_back(a.y);
         for (const Comet* c : game.comets)
             x.push_back(c->x), y.push_back(c->y);
         std::size_t padded = (x.size() + 7) / 8 * 8;

@@ -71,13 +71,10 @@ struct WindowedSystem {
         }
         int first = static_cast<int>(game->asteroids.size());
         for (int i = 0; i < 10000; ++i) {
-            auto* roid = world->Instantiate(*game->asteroid, &game->system->transform)
-                             ->GetComponent<Asteroid>();
             float angle = 0.37f * static_cast<float>(i),
                   r = 4 + 7 * static_cast<float>(i % 97) / 97;
-            roid->x = r * std::cos(angle);
-            roid->y = r * std::sin(angle) * 0.6f;
-            game->asteroids.push_back(roid);
+            game->asteroids.push_back(
+                *game->SpawnAsteroid(r * std::cos(angle), r * std::sin(angle) * 0.6f));
             game->numRoids += 1;
         }
         game->UpdateSystemRoids(first);

@@ -40,7 +40,7 @@ void GameScript::PlanetCollision(int p1, int p2) {
     PlayCue(boom);
 }
 
-void GameScript::AsteroidCollision(Asteroid* roid) {
+void GameScript::AsteroidCollision(std::size_t roid) {
     KillAsteroid(roid);
     PlayCue(pop);
     numRoids -= 1;
@@ -61,7 +61,11 @@ Vector3 GameScript::ReferencePosition() const {
 }
 
 bool GameScript::Escaped(Vector3 reference, const Transform& t) {
-    return Distance(reference, t.position()) > kEscapeDistance;
+    return Escaped(reference, t.position());
+}
+
+bool GameScript::Escaped(Vector3 reference, Vector3 position) {
+    return Distance(reference, position) > kEscapeDistance;
 }
 
 void GameScript::KillPlanet(Planet* p) {
@@ -72,9 +76,10 @@ void GameScript::KillPlanet(Planet* p) {
     if (focus.get() == object) ReleaseFocus();
 }
 
-void GameScript::KillAsteroid(Asteroid* r) {
-    world().Destroy(&r->gameObject());
-    RemoveFirst(asteroids, r);
+// The swarm that shows the asteroids goes with the last of them, as their objects would.
+void GameScript::KillAsteroid(std::size_t r) {
+    asteroids.erase(r);
+    if (asteroids.empty() && roidSwarm) world().Destroy(&roidSwarm->gameObject());
 }
 
 void GameScript::KillComet(Comet* c) {

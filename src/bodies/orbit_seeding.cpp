@@ -62,11 +62,12 @@ void GameScript::UpdateSystem(int i) {
 void GameScript::UpdateSystemRoids(int fromA) {
     const MassSums c = SumOver(planets, numPlanets);
     for (std::size_t k = static_cast<std::size_t>(std::max(fromA, 0)); k < asteroids.size(); ++k) {
-        Asteroid& a = *asteroids[k];
+        Asteroid a = asteroids[k];
         OrbitalVelocity orbit =
             CircularVelocity(a.x - c.Sx / c.M, a.y - c.Sy / c.M, c.M, magicNumber);
         a.vx = orbit.vx;
         a.vy = orbit.vy;
+        asteroids.Write(k, a);
     }
 }
 

@@ -26,14 +26,33 @@ Vector2 GameScript::MapDropPoint(float x, float y) const {
     return {camOffset.x + (x - camOffset.x) * CAMDIFF, camOffset.y + (y - camOffset.y) * CAMDIFF};
 }
 
-Asteroid* GameScript::SpawnAsteroid(float x, float y) {
-    if (!asteroid || !system) return nullptr;
-    SceneObject* body = world().Instantiate(*asteroid, &system->transform);
-    Asteroid* roid = body->GetComponent<Asteroid>();
-    if (!roid) return nullptr;
-    roid->x = x;
-    roid->y = y;
+std::optional<Asteroid> GameScript::SpawnAsteroid(float x, float y) {
+    if (!asteroid || !system) return std::nullopt;
+    const auto* record = asteroid->GetComponent<AsteroidRecord>();
+    if (!record) return std::nullopt;
+    ShowAsteroidSwarm();
+    Asteroid roid = record->values;
+    roid.x = x;
+    roid.y = y;
     return roid;
+}
+
+// The asteroids are members of one object under `system` with the template's name and look;
+// each is drawn as a copy of the template would be.
+void GameScript::ShowAsteroidSwarm() {
+    if (ImpostorSwarm* shown = roidSwarm.get(); shown && !shown->gameObject().IsDestroyPending())
+        return;
+    SceneObject* object = world().CreateObject(asteroid->name, &system->transform);
+    object->tag = asteroid->tag;
+    object->layer = asteroid->layer;
+    object->SetActive(asteroid->activeSelf());
+    auto* swarm = object->AddComponent<ImpostorSwarm>();
+    swarm->memberScale = asteroid->transform.localScale;
+    if (const auto* look = asteroid->GetComponent<MeshRenderer>()) {
+        swarm->meshRadius = look->meshRadius;
+        swarm->material = look->material;
+    }
+    roidSwarm = swarm;
 }
 
 void GameScript::AddPlanet(Vector3 pos, const Planet& obj) {
@@ -73,10 +92,10 @@ void GameScript::AddBelt(float x, float y) {
         float theta = Random::Range(0.0f, 1.0f) * 6.28f;
         float t = Random::Range(0.0f, 1.0f);
         float rho = (R - R / 15) + ((R + R / 15) - (R - R / 15)) * t;
-        Asteroid* roid = SpawnAsteroid(rho * Cos(theta) + o.x * distPerUnit,
-                                       rho * Sin(theta) + o.y * distPerUnit);
+        std::optional<Asteroid> roid = SpawnAsteroid(rho * Cos(theta) + o.x * distPerUnit,
+                                                     rho * Sin(theta) + o.y * distPerUnit);
         if (!roid) return;
-        asteroids.push_back(roid);
+        asteroids.push_back(*roid);
         numRoids += 1;
     }
     objectsAdded += 1;
@@ -91,10 +110,11 @@ void GameScript::AddCluster(float x, float y) {
         float theta = Random::Range(0.0f, 1.0f) * 6.28f;
         float t = Random::Range(0.0f, 1.0f);
         float rho = t * 0.5f;
-        Asteroid* roid = SpawnAsteroid(c.x + rho * Cos(theta), c.y + rho * Sin(theta));
+        std::optional<Asteroid> roid =
+            SpawnAsteroid(c.x + rho * Cos(theta), c.y + rho * Sin(theta));
         if (!roid) return;
         numRoids += 1;
-        asteroids.push_back(roid);
+        asteroids.push_back(*roid);
     }
     objectsAdded += 1;
     UpdateDatabase();

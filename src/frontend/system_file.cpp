@@ -141,6 +141,16 @@ Body* SpawnParticle(World& world, GameScript& game, const Ref<SceneObject>& from
     return b;
 }
 
+// An asteroid has no object of its own: the template's record with the saved state.
+void SpawnAsteroid(GameScript& game, const ParticleState& s) {
+    std::optional<Asteroid> roid = game.SpawnAsteroid(s.x, s.y);
+    if (!roid) return;
+    roid->z = s.z;
+    roid->vx = s.vx;
+    roid->vy = s.vy;
+    game.asteroids.push_back(*roid);
+}
+
 // Counts the values of a JSON text without keeping them, and stops past the cap.
 class ValueCounter : public nlohmann::json_sax<Json> {
   public:
@@ -280,8 +290,8 @@ SystemState CaptureSystem(const GameScript& game) {
         }
         s.planets.push_back(state);
     }
-    for (const Asteroid* a : game.asteroids)
-        s.asteroids.push_back(CaptureParticle(*a));
+    for (const Asteroid& a : game.asteroids)
+        s.asteroids.push_back(CaptureParticle(a));
     for (const Comet* c : game.comets)
         s.comets.push_back(CaptureParticle(*c));
     return s;
@@ -318,7 +328,7 @@ void StartSystem(World& world, GameScript& game, const SystemState& s) {
     }
     game.numPlanets = static_cast<int>(game.planets.size());
     for (const ParticleState& a : s.asteroids)
-        game.asteroids.push_back(SpawnParticle<Asteroid>(world, game, game.asteroid, a));
+        SpawnAsteroid(game, a);
     game.numRoids = static_cast<int>(game.asteroids.size());
     for (const ParticleState& c : s.comets)
         game.comets.push_back(SpawnParticle<Comet>(world, game, game.comet, c));

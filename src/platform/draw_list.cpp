@@ -60,6 +60,26 @@ void AddMeshes(const World& world, DrawList& list) {
     }
 }
 
+void AddSwarms(const World& world, DrawList& list) {
+    for (ImpostorSwarm* swarm : world.registries().swarms) {
+        if (swarm->positions.empty() || !World::IsLive(*swarm)) continue;
+        const Transform& t = swarm->transform();
+        Vector3 scale = t.lossyScale() * swarm->memberScale;
+        float radius = swarm->meshRadius * std::max(std::abs(scale.x), std::abs(scale.y));
+        std::vector<Vector4>& spheres =
+            BatchFor(list.impostors, swarm->material, swarm->gameObject().layer).spheres;
+        spheres.reserve(spheres.size() + swarm->positions.size());
+        if (t.IsIdentityChain()) {
+            // Every transform up the chain leaves a point where it is.
+            for (const Vector3& p : swarm->positions)
+                spheres.emplace_back(p, radius);
+        } else {
+            for (const Vector3& p : swarm->positions)
+                spheres.emplace_back(t.TransformPoint(p), radius);
+        }
+    }
+}
+
 void AddEffects(const World& world, DrawList& list) {
     const Registries& r = world.registries();
     for (PointLight* light : r.lights) {
@@ -135,6 +155,7 @@ void BuildDrawList(const World& world, DrawList& list) {
     list.deltaTime = Time::unscaledDeltaTime;
     AddCamera(world, list.camera);
     AddMeshes(world, list);
+    AddSwarms(world, list);
     std::erase_if(list.impostors, [](const ImpostorBatch& b) { return b.spheres.empty(); });
     AddEffects(world, list);
     AddInterface(world, list);

@@ -15,6 +15,7 @@ void FileAs(Component* component, std::vector<T*>& list) {
 
 void Registries::Add(Component* component) {
     FileAs(component, meshes);
+    FileAs(component, swarms);
     FileAs(component, lights);
     FileAs(component, trails);
     FileAs(component, particles);

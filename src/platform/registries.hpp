@@ -8,6 +8,7 @@ namespace orrery {
 
 class Component;
 class MeshRenderer;
+class ImpostorSwarm;
 class PointLight;
 class Trail;
 class Particles;
@@ -18,6 +19,7 @@ class Collider;
 
 struct Registries {
     std::vector<MeshRenderer*> meshes;
+    std::vector<ImpostorSwarm*> swarms;
     std::vector<PointLight*> lights;
     std::vector<Trail*> trails;
     std::vector<Particles*> particles;
@@ -31,7 +33,7 @@ struct Registries {
     template <class Gone>
     void RemoveIf(Gone gone) {
         auto drop = [&](auto& list) { std::erase_if(list, gone); };
-        drop(meshes), drop(lights), drop(trails), drop(particles);
+        drop(meshes), drop(swarms), drop(lights), drop(trails), drop(particles);
         drop(lines), drop(cameras), drop(interface), drop(colliders);
     }
 };

@@ -26,6 +26,18 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
     Material material;  // every object owns its material: changing it changes this one only
 };
 
+// Many small bodies of one look on one object, for bodies that come by the hundred thousand:
+// each member is an impostor of meshRadius in units scaled by memberScale, at its position in
+// the object's own space, drawn in the batch of every impostor of the same look. A member costs
+// its position and nothing else: it has no object, no handle and no components.
+class ImpostorSwarm : public ComponentOf<ImpostorSwarm> {
+  public:
+    float meshRadius = 0.5f;
+    Vector3 memberScale{1.0f};
+    Material material;
+    std::vector<Vector3> positions;
+};
+
 class PointLight : public ComponentOf<PointLight> {
   public:
     Color color;

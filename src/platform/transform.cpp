@@ -42,6 +42,16 @@ Matrix4 Transform::LocalToWorldMatrix() const {
     return parent_ ? parent_->LocalToWorldMatrix() * local : local;
 }
 
+bool Transform::IsIdentityChain() const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t->localPosition != Vector3(0.0f) || t->localRotation != Identity() ||
+            t->localScale != Vector3(1.0f)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Vector3 Transform::TransformPoint(Vector3 local) const {
     Vector3 scaled = local * localScale;
     Vector3 turned = localRotation == Identity() ? scaled : localRotation * scaled;

@@ -37,6 +37,8 @@ class Transform {
     Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
     Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
 
+    // Whether this transform and every parent leave points exactly where they are.
+    bool IsIdentityChain() const;
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
 

@@ -85,7 +85,7 @@ BodyTemplates MakeBodyTemplates(World& world) {
     rock->mesh = Mesh::Impostor;
     rock->meshRadius = 1.2f;
     rock->material = Material{{0.6f, 0.55f, 0.5f, 1}, "rock"};
-    t.asteroid->AddComponent<Asteroid>();
+    t.asteroid->AddComponent<AsteroidRecord>();
 
     t.comet = world.CreateTemplate("Comet");
     t.comet->transform.localScale = Vector3(0.08f);

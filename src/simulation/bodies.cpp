@@ -11,11 +11,6 @@ void Planet::Place(bool initial) {
     if (initial) Log::Info("place: " + ToString(transform().position()));
 }
 
-void Asteroid::Awake() {
-    if (SceneObject* scripts = world().Find("Scripts"))
-        gameScript = scripts->GetComponent<GameScript>();
-}
-
 void MasslessBody::Place() {
     float d = GameScript::distPerUnit;
     transform().SetPosition({x / d, y / d, z / d});

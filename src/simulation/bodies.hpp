@@ -82,6 +82,23 @@ class Planet : public ComponentOf<Planet> {
 
 // Asteroids and comets: massless bodies that planets pull and that pull nothing. Their
 // coordinates are in simulation units, `distPerUnit` to a scene unit.
+//
+// An asteroid is a plain record: asteroids come by the hundred thousand, so the list keeps
+// their values side by side (AsteroidList) and one swarm object shows them all.
+struct Asteroid {
+    float x = 0, y = 0, z = 0;
+    float cx = 0, cy = 0;  // the pull of the bodies titled "Sun" alone
+    float vx = 0, vy = 0;
+    float dx = 0, dy = 0;
+};
+
+// The Asteroid record a template carries: every asteroid copied from the template starts with
+// its values.
+class AsteroidRecord : public ComponentOf<AsteroidRecord> {
+  public:
+    Asteroid values;
+};
+
 class MasslessBody : public Component {
   public:
     float x = 0, y = 0, z = 0;
@@ -92,13 +109,6 @@ class MasslessBody : public Component {
     // Shown at the right spot before the next integration step moves it.
     void Start() override { Place(); }
     void Place();
-};
-
-class Asteroid : public ComponentOf<Asteroid, MasslessBody> {
-  public:
-    Ref<GameScript> gameScript;
-
-    void Awake() override;
 };
 
 class Comet : public ComponentOf<Comet, MasslessBody> {

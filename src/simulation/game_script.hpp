@@ -12,6 +12,7 @@
 #include "platform/controls.hpp"
 #include "platform/input.hpp"
 #include "platform/ui.hpp"
+#include "simulation/asteroid_list.hpp"
 #include "simulation/bodies.hpp"
 #include "simulation/dock.hpp"
 #include "simulation/idle_countdown.hpp"
@@ -35,7 +36,7 @@ class GameScript : public ComponentOf<GameScript, ControlTarget> {
 
     // Lists never hold a destroyed body: a body leaves its list when it is removed.
     std::vector<Planet*> planets;
-    std::vector<Asteroid*> asteroids;
+    AsteroidList asteroids;
     std::vector<Comet*> comets;
     bool cometStarted = false;
     std::vector<Vector3> cometLocs;
@@ -123,6 +124,9 @@ class GameScript : public ComponentOf<GameScript, ControlTarget> {
     void AddCluster(float x, float y);
     void AddPlanet();
     void AddPlanet(Vector3 pos);
+    // A copy of the `asteroid` template's record at (x, y), shown under `system`, for the
+    // caller to append to `asteroids`; none without the template or `system`.
+    std::optional<Asteroid> SpawnAsteroid(float x, float y);
     void ObjectAdded();
     void UpdateDatabase();
 
@@ -135,15 +139,17 @@ class GameScript : public ComponentOf<GameScript, ControlTarget> {
 
     // bodies/collisions.cpp
     void PlanetCollision(int p1, int p2);
-    void AsteroidCollision(Asteroid* roid);
+    // Asteroids are named by their index in `asteroids`.
+    void AsteroidCollision(std::size_t roid);
     void CometCollision(Comet* comet);
     bool CheckEscape(const Transform& t) const;
     // The escape test split in two, for a list of bodies whose moves leave the reference body
     // where it is.
     Vector3 ReferencePosition() const;
     static bool Escaped(Vector3 reference, const Transform& t);
+    static bool Escaped(Vector3 reference, Vector3 position);
     void KillPlanet(Planet* p);
-    void KillAsteroid(Asteroid* r);
+    void KillAsteroid(std::size_t r);
     void KillComet(Comet* c);
 
     // bodies/mode_controls.cpp
@@ -173,14 +179,17 @@ class GameScript : public ComponentOf<GameScript, ControlTarget> {
         std::vector<std::int32_t> perChunk;
         std::vector<std::int32_t> first;
     };
+    // A swallowed comet, or else the lane of a swallowed asteroid.
     struct Swallow {
-        MasslessBody* body;
-        bool comet;
+        Comet* comet;
+        std::size_t roidLane;
     };
 
     PendingTap pendingTap;
-    ParticleField roidField;
     ParticleField cometField;
+    // The one object that shows every asteroid, made with the first and gone with the last.
+    Ref<ImpostorSwarm> roidSwarm;
+    bool roidsInScene = false;
     PlanetField planetField;
     ParticleHits roidHits, cometHits;
     std::vector<std::uint8_t> chunkTouch;
@@ -196,12 +205,17 @@ class GameScript : public ComponentOf<GameScript, ControlTarget> {
     // simulation/integration.cpp
     void RunCycle(TaskRunner& tasks);
     bool PullPlanets(TaskRunner& tasks);
-    void PullParticles(ParticleField& field, ParticleHits& hits, bool findHits, TaskRunner& tasks);
+    void PullParticles(const ParticleArrays& arrays, ParticleHits& hits, bool findHits,
+                       TaskRunner& tasks);
     void SwallowParticles();
     void CollisionPass();
     void MovePlanets();
-    std::int64_t MoveField(ParticleField& field, TaskRunner& tasks);
+    std::int64_t MoveField(const ParticleArrays& arrays, Vector3 reference, bool inKernel,
+                           TaskRunner& tasks);
+    bool AsteroidsInSceneCoordinates() const;
+    Vector3 AsteroidScenePosition(std::size_t lane) const;
     void MoveAsteroids(TaskRunner& tasks);
+    void PlaceAsteroids(TaskRunner& tasks);
     void MoveComets(TaskRunner& tasks);
 
     // simulation/focus.cpp
@@ -210,7 +224,7 @@ class GameScript : public ComponentOf<GameScript, ControlTarget> {
 
     // bodies/spawning.cpp
     Vector2 MapDropPoint(float x, float y) const;
-    Asteroid* SpawnAsteroid(float x, float y);
+    void ShowAsteroidSwarm();
 };
 
 // Shows or hides a scene object that may be missing.

@@ -3,7 +3,8 @@
 // is taken in the order written here, in single precision, so the same state gives the same
 // bits on every build, vector width and thread count.
 //
-// The particles live in flat arrays for the frame's cycles (ParticleField). The touch tests
+// The asteroids' state is the flat arrays of their list (AsteroidList); comets are copied into
+// flat arrays for the frame's cycles (ParticleField). The touch tests
 // share the pull's distances: the planet rows find whether any two planets touch while they
 // sum their pull, and when none do, the collision pass can only swallow particles, which the
 // particle pass finds while it sums the pull. The swallows and escapes it finds are applied
@@ -62,26 +63,22 @@ void TurnTail(Comet& comet) {
 
 void GameScript::RunGame() {
     TaskRunner& tasks = Tasks();
-    // The arrays follow the lists even in a frame without cycles, so that they never keep a
+    asteroids.Tidy();
+    roidsInScene = AsteroidsInSceneCoordinates();
+    // The arrays follow the list even in a frame without cycles, so that they never keep a
     // body that left.
-    roidField.Join(asteroids, tasks);
     cometField.Join(comets, tasks);
-    if (cyclesPerDraw <= 0) return;
     for (int cycle = 0; cycle < cyclesPerDraw; ++cycle) {
         RunCycle(tasks);
-        // A routine called by the cycle that changed a list some other way than removing the
-        // body the cycle named: the arrays follow the list again.
-        if (roidField.liveCount() != asteroids.size()) {
-            roidField.WriteBack(tasks, true);
-            roidField.Join(asteroids, tasks);
-        }
+        // A routine called by the cycle that changed the list some other way than removing the
+        // comet the cycle named: the arrays follow the list again.
         if (cometField.liveCount() != comets.size()) {
             cometField.WriteBack(tasks, true);
             cometField.Join(comets, tasks);
         }
     }
     // Asteroids are drawn where they are, but nothing else looks at their scene positions.
-    roidField.WriteBack(tasks, world().backend().DrawsFrames());
+    if (world().backend().DrawsFrames()) PlaceAsteroids(tasks);
 }
 
 void GameScript::RunCycle(TaskRunner& tasks) {
@@ -92,11 +89,11 @@ void GameScript::RunCycle(TaskRunner& tasks) {
         CollisionPass();
         planetField.Gather(planets);
         PullPlanets(tasks);
-        PullParticles(roidField, roidHits, false, tasks);
-        PullParticles(cometField, cometHits, false, tasks);
+        PullParticles(asteroids.arrays(), roidHits, false, tasks);
+        PullParticles(cometField.arrays(), cometHits, false, tasks);
     } else {
-        PullParticles(roidField, roidHits, true, tasks);
-        PullParticles(cometField, cometHits, true, tasks);
+        PullParticles(asteroids.arrays(), roidHits, true, tasks);
+        PullParticles(cometField.arrays(), cometHits, true, tasks);
         SwallowParticles();
     }
     for (std::size_t m = 0; m < planets.size(); ++m) {
@@ -124,10 +121,9 @@ bool GameScript::PullPlanets(TaskRunner& tasks) {
     return false;
 }
 
-void GameScript::PullParticles(ParticleField& field, ParticleHits& hits, bool findHits,
+void GameScript::PullParticles(const ParticleArrays& arrays, ParticleHits& hits, bool findHits,
                                TaskRunner& tasks) {
     const PlanetArrays planetArrays = planetField.arrays();
-    const ParticleArrays arrays = field.arrays();
     const std::size_t n = planetArrays.count;
     const std::size_t chunk = ChunkFor(n, 8192);
     const std::size_t chunks = Chunks(arrays.count, chunk);
@@ -151,32 +147,43 @@ void GameScript::PullParticles(ParticleField& field, ParticleHits& hits, bool fi
 // particle within its reach that an earlier planet has not swallowed in this cycle.
 void GameScript::SwallowParticles() {
     const std::size_t n = planets.size();
-    auto take = [](ParticleField& field, std::int64_t hit, const Planet& planet) -> MasslessBody* {
+    auto takeRoid = [this](std::int64_t hit, const Planet& planet) -> std::int64_t {
+        if (hit < 0) return -1;
+        if (asteroids.Taken(static_cast<std::size_t>(hit))) {
+            hit = asteroids.FirstWithin(planet.x, planet.y, planet.radius / 10,
+                                        static_cast<std::size_t>(hit) + 1);
+            if (hit < 0) return -1;
+        }
+        asteroids.Take(static_cast<std::size_t>(hit));
+        return hit;
+    };
+    auto takeComet = [this](std::int64_t hit, const Planet& planet) -> Comet* {
         if (hit < 0) return nullptr;
         std::size_t index = static_cast<std::size_t>(hit);
-        if (!field.body(index)) {
-            hit = field.FirstWithin(planet.x, planet.y, planet.radius / 10, index + 1);
+        if (!cometField.body(index)) {
+            hit = cometField.FirstWithin(planet.x, planet.y, planet.radius / 10, index + 1);
             if (hit < 0) return nullptr;
             index = static_cast<std::size_t>(hit);
         }
-        MasslessBody* body = field.body(index);
-        field.Retire(index);
-        return body;
+        auto* comet = static_cast<Comet*>(cometField.body(index));
+        cometField.Retire(index);
+        return comet;
     };
     swallowed.clear();
     if (swallowed.capacity() < 2 * n) swallowed.reserve(2 * n);
     for (std::size_t m = 0; m < n; ++m) {
         const Planet& planet = *planets[m];
-        if (MasslessBody* roid = take(roidField, roidHits.first[m], planet))
-            swallowed.push_back({roid, false});
-        if (MasslessBody* hit = take(cometField, cometHits.first[m], planet))
-            swallowed.push_back({hit, true});
+        if (std::int64_t lane = takeRoid(roidHits.first[m], planet); lane >= 0)
+            swallowed.push_back({nullptr, static_cast<std::size_t>(lane)});
+        if (Comet* hit = takeComet(cometHits.first[m], planet)) swallowed.push_back({hit, 0});
     }
+    // A taken asteroid stays in the list until its collision removes it, so its index is
+    // counted when it is removed.
     for (const Swallow& s : swallowed) {
         if (s.comet) {
-            CometCollision(static_cast<Comet*>(s.body));
+            CometCollision(s.comet);
         } else {
-            AsteroidCollision(static_cast<Asteroid*>(s.body));
+            AsteroidCollision(asteroids.IndexOfLane(s.roidLane));
         }
     }
 }
@@ -199,12 +206,8 @@ void GameScript::CollisionPass() {
         if (m >= planets.size()) break;
         const Planet& planet = *planets[m];
         float reach = planet.radius / 10;
-        if (std::int64_t hit = roidField.FirstWithin(planet.x, planet.y, reach); hit >= 0) {
-            auto index = static_cast<std::size_t>(hit);
-            auto* roid = static_cast<Asteroid*>(roidField.body(index));
-            roidField.Retire(index);
-            AsteroidCollision(roid);
-        }
+        if (std::int64_t hit = asteroids.FirstWithin(planet.x, planet.y, reach); hit >= 0)
+            AsteroidCollision(asteroids.IndexOfLane(static_cast<std::size_t>(hit)));
         if (std::int64_t hit = cometField.FirstWithin(planet.x, planet.y, reach); hit >= 0) {
             auto index = static_cast<std::size_t>(hit);
             auto* struck = static_cast<Comet*>(cometField.body(index));
@@ -234,14 +237,12 @@ void GameScript::MovePlanets() {
     if (escaped) KillPlanet(escaped);
 }
 
-// Moves every particle of the field and returns the index of the escaped one of the highest
-// index, or -1. The reference body does not move here, so its position is read once. Where
-// the particles' coordinates are not scene coordinates, each is placed and tested in the scene.
-std::int64_t GameScript::MoveField(ParticleField& field, TaskRunner& tasks) {
-    const Vector3 reference = ReferencePosition();
+// Moves every particle of the arrays; where their coordinates are scene coordinates, also
+// returns the index of the escaped one of the highest index, or -1. The reference body does not
+// move here, so its position is read once.
+std::int64_t GameScript::MoveField(const ParticleArrays& arrays, Vector3 reference, bool inKernel,
+                                   TaskRunner& tasks) {
     const EscapeTest escape{reference.x, reference.y, reference.z};
-    const bool inKernel = field.sceneCoordinates();
-    const ParticleArrays arrays = field.arrays();
     const std::size_t chunk = ChunkFor(1, 8192);
     GrowTo(chunkEscape, Chunks(arrays.count, chunk));
     const KernelOps& kernel = Kernel();
@@ -250,31 +251,74 @@ std::int64_t GameScript::MoveField(ParticleField& field, TaskRunner& tasks) {
                                               inKernel ? &escape : nullptr);
     });
     std::int64_t escaped = -1;
-    if (inKernel) {
-        for (std::size_t c = Chunks(arrays.count, chunk); c-- > 0 && escaped < 0;)
-            escaped = chunkEscape[c];
-        return escaped;
-    }
-    for (std::size_t i = 0; i < arrays.count; ++i) {
-        if (!field.body(i)) continue;
-        field.WriteBack(i);
-        if (Escaped(reference, field.body(i)->transform())) escaped = static_cast<std::int64_t>(i);
-    }
+    if (!inKernel) return escaped;
+    for (std::size_t c = Chunks(arrays.count, chunk); c-- > 0 && escaped < 0;)
+        escaped = chunkEscape[c];
     return escaped;
 }
 
+// Asteroids hang from `system`: their coordinates are scene coordinates when it, and every
+// parent above it, stands at the origin unturned and unscaled and a simulation unit is a scene
+// unit.
+bool GameScript::AsteroidsInSceneCoordinates() const {
+    if (distPerUnit != 1) return false;
+    return !system || system->transform.IsIdentityChain();
+}
+
+// Where Asteroid.Place puts an asteroid: its object under `system` is given the scene position
+// (x, y, z) / distPerUnit, and shows it as its parent's transform gives it back.
+Vector3 GameScript::AsteroidScenePosition(std::size_t lane) const {
+    const Vector3 at = asteroids.PositionAt(lane) / distPerUnit;
+    if (!system) return at;
+    const Transform& parent = system->transform;
+    return parent.TransformPoint(parent.InverseTransformPoint(at));
+}
+
 void GameScript::MoveAsteroids(TaskRunner& tasks) {
-    std::int64_t escaped = MoveField(roidField, tasks);
+    const Vector3 reference = ReferencePosition();
+    std::int64_t escaped = MoveField(asteroids.arrays(), reference, roidsInScene, tasks);
+    if (!roidsInScene) {
+        asteroids.ForEachLane(0, asteroids.lanes(), [&](std::size_t lane, std::size_t) {
+            if (Escaped(reference, AsteroidScenePosition(lane)))
+                escaped = static_cast<std::int64_t>(lane);
+        });
+    }
     if (escaped < 0) return;
-    auto index = static_cast<std::size_t>(escaped);
-    auto* roid = static_cast<Asteroid*>(roidField.body(index));
-    roidField.Retire(index);
-    KillAsteroid(roid);
+    KillAsteroid(asteroids.IndexOfLane(static_cast<std::size_t>(escaped)));
     numRoids -= 1;
 }
 
+// Asteroid.Place for every asteroid: the swarm shows each where its own object would stand.
+void GameScript::PlaceAsteroids(TaskRunner& tasks) {
+    ImpostorSwarm* swarm = roidSwarm.get();
+    if (!swarm) return;
+    std::vector<Vector3>& positions = swarm->positions;
+    positions.resize(asteroids.size());
+    const Transform& shown = swarm->transform();
+    const bool direct = distPerUnit == 1 && shown.IsIdentityChain();
+    const float d = distPerUnit;
+    tasks.ParallelFor(
+        asteroids.lanes(), 8192, [&](std::size_t, std::size_t begin, std::size_t end) {
+            asteroids.ForEachLane(begin, end, [&](std::size_t lane, std::size_t index) {
+                Vector3 at = asteroids.PositionAt(lane);
+                positions[index] = direct ? at : shown.InverseTransformPoint(at / d);
+            });
+        });
+}
+
 void GameScript::MoveComets(TaskRunner& tasks) {
-    std::int64_t escaped = MoveField(cometField, tasks);
+    const Vector3 reference = ReferencePosition();
+    const bool inKernel = cometField.sceneCoordinates();
+    std::int64_t escaped = MoveField(cometField.arrays(), reference, inKernel, tasks);
+    // Elsewhere each comet is placed and tested in the scene.
+    if (!inKernel) {
+        for (std::size_t i = 0; i < cometField.count(); ++i) {
+            if (!cometField.body(i)) continue;
+            cometField.WriteBack(i);
+            if (Escaped(reference, cometField.body(i)->transform()))
+                escaped = static_cast<std::int64_t>(i);
+        }
+    }
     // Tails turn every cycle, so comets are handed back every cycle; they are few.
     for (std::size_t i = 0; i < cometField.count(); ++i) {
         if (!cometField.body(i)) continue;

@@ -91,17 +91,7 @@ void ParticleField::CheckCoordinates() {
     }
     SceneObject* parent = parent_.get();
     sceneCoordinates_ =
-        unitIsOne && sharedParent_ && parentKnown_ && parent && IsFlatChain(&parent->transform);
-}
-
-bool ParticleField::IsFlatChain(const Transform* parent) {
-    for (const Transform* t = parent; t; t = t->parent()) {
-        if (t->localPosition != Vector3(0.0f) || t->localRotation != Identity() ||
-            t->localScale != Vector3(1.0f)) {
-            return false;
-        }
-    }
-    return true;
+        unitIsOne && sharedParent_ && parentKnown_ && parent && parent->transform.IsIdentityChain();
 }
 
 void ParticleField::CopyOut(std::size_t i) {

@@ -115,7 +115,6 @@ class ParticleField {
     void PrepareChunks(std::size_t joining);
     void MergeParents(std::size_t joined);
     void CheckCoordinates();
-    static bool IsFlatChain(const Transform* parent);
 
     std::vector<MasslessBody*> bodies_;
     std::vector<float> x_, y_, z_, vx_, vy_, dx_, dy_, cx_, cy_;

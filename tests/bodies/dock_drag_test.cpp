@@ -286,8 +286,8 @@ TEST(DockDrag, TheBeltShowsTheRingItWouldMakeAndMakesItWhereReleased) {
     dropped.Run();
     EXPECT_TRUE(dropped.Item("Belt").line->points.empty());
     EXPECT_EQ(dropped.game().numRoids, static_cast<int>(std::lrint(r * 10)));
-    for (const Asteroid* a : dropped.game().asteroids) {
-        float distance = std::hypot(a->x - centre.x, a->y - centre.y);
+    for (const Asteroid& a : dropped.game().asteroids) {
+        float distance = std::hypot(a.x - centre.x, a.y - centre.y);
         EXPECT_GE(distance, r - r / 15 - 0.1f);
         EXPECT_LE(distance, r + r / 15 + 0.1f);
     }

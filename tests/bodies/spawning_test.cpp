@@ -93,12 +93,12 @@ TEST_F(SpawningTest, AsteroidSeedingLeavesOlderAsteroidsAndHalvesSpeedAtFourTime
     scene.AddAsteroid(2, 0);
     scene.AddAsteroid(0, 8);
     game->UpdateSystemRoids(first);
-    EXPECT_EQ(game->asteroids[0]->vx, 42);
-    float nearSpeed = std::hypot(game->asteroids[1]->vx, game->asteroids[1]->vy);
-    float farSpeed = std::hypot(game->asteroids[2]->vx, game->asteroids[2]->vy);
+    EXPECT_EQ(game->asteroids[0].vx, 42);
+    float nearSpeed = std::hypot(game->asteroids[1].vx, game->asteroids[1].vy);
+    float farSpeed = std::hypot(game->asteroids[2].vx, game->asteroids[2].vy);
     EXPECT_NEAR(farSpeed, nearSpeed / 2, 1e-5f);
-    EXPECT_EQ(game->asteroids[1]->vx, 0);
-    EXPECT_LT(game->asteroids[1]->vy, 0);
+    EXPECT_EQ(game->asteroids[1].vx, 0);
+    EXPECT_LT(game->asteroids[1].vy, 0);
 }
 
 TEST_F(SpawningTest, BeltSizeFollowsTheMappedRadiusRoundingHalvesToEven) {
@@ -117,11 +117,11 @@ TEST_F(SpawningTest, BeltSizeFollowsTheMappedRadiusRoundingHalvesToEven) {
         EXPECT_EQ(s.game->objectsAdded, 1) << "a belt counts once";
         EXPECT_TRUE(s.game->dragged) << "even an empty belt advances the tutorial";
         float radius = 1.5f * c.dropX;
-        for (const Asteroid* a : s.game->asteroids) {
-            float r = std::hypot(a->x, a->y);
+        for (const Asteroid& a : s.game->asteroids) {
+            float r = std::hypot(a.x, a.y);
             EXPECT_GE(r, radius * 14 / 15 - 1e-5f);
             EXPECT_LE(r, radius * 16 / 15 + 1e-5f);
-            EXPECT_NE(a->vx, 0) << "seeded";
+            EXPECT_NE(a.vx, 0) << "seeded";
         }
     }
 }
@@ -129,14 +129,14 @@ TEST_F(SpawningTest, BeltSizeFollowsTheMappedRadiusRoundingHalvesToEven) {
 TEST_F(SpawningTest, BeltCentresOnTheViewAndClustersOnTheDrop) {
     game->camOffset = {10, 5, 0};
     game->AddBelt(12, 5);
-    for (const Asteroid* a : game->asteroids) {
-        EXPECT_NEAR(std::hypot(a->x - 10, a->y - 5), 3, 0.21f);
+    for (const Asteroid& a : game->asteroids) {
+        EXPECT_NEAR(std::hypot(a.x - 10, a.y - 5), 3, 0.21f);
     }
     int before = game->numRoids;
     game->AddCluster(12, 5);
     EXPECT_EQ(game->numRoids, before + 30);
     for (std::size_t i = static_cast<std::size_t>(before); i < game->asteroids.size(); ++i) {
-        EXPECT_LE(std::hypot(game->asteroids[i]->x - 13, game->asteroids[i]->y - 5), 0.5f + 1e-5f);
+        EXPECT_LE(std::hypot(game->asteroids[i].x - 13, game->asteroids[i].y - 5), 0.5f + 1e-5f);
     }
     EXPECT_EQ(game->objectsAdded, 2);
 }

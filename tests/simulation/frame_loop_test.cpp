@@ -150,7 +150,7 @@ TEST(Removal, KillingTheFocusedBodyReleasesTheCamera) {
     EXPECT_EQ(scene.game->camHolder->transform.position(), Vector3(2, 1, 0));
     EXPECT_EQ(scene.game->numPlanets, 1);
 
-    Asteroid* a = scene.AddAsteroid(1, 1);
+    std::size_t a = scene.AddAsteroid(1, 1);
     scene.game->KillAsteroid(a);
     EXPECT_TRUE(scene.game->asteroids.empty());
     EXPECT_EQ(scene.game->numRoids, 1) << "the count is the caller's";

@@ -121,13 +121,14 @@ TEST_F(IntegrationTest, PlanetsMergeAtExactlyTheThresholdButParticlesNeedToBeIns
     s.AddPlanet({.x = std::nextafter(threshold, 2.0f), .mass = 1, .scale = 2, .title = "b"});
     float reach = 6.0f / 10;
     s.AddAsteroid(reach, 5);  // far from both, a control
-    Asteroid* edge = s.AddAsteroid(0, reach);
+    s.AddAsteroid(0, reach);
     Comet* inside = s.AddComet(0, -std::nextafter(reach, 0.0f));
     s.Settle();
     s.game->RunGame();
     EXPECT_EQ(s.game->planets.size(), 3u) << "one step beyond does not merge";
     ASSERT_EQ(s.game->asteroids.size(), 2u) << "a particle exactly at radius / 10 survives";
-    EXPECT_EQ(s.game->asteroids[1], edge);
+    EXPECT_NEAR(s.game->asteroids[0].y, 5, 0.01f) << "the control";
+    EXPECT_NEAR(s.game->asteroids[1].y, reach, 0.01f) << "the one at the edge";
     EXPECT_TRUE(s.game->comets.empty()) << "just inside is swallowed";
     EXPECT_EQ(s.game->numComets, 0);
     (void)inside;
@@ -135,14 +136,13 @@ TEST_F(IntegrationTest, PlanetsMergeAtExactlyTheThresholdButParticlesNeedToBeIns
 
 TEST_F(IntegrationTest, APlanetSwallowsOneAsteroidPerCycleTheLowerIndexFirst) {
     Body("eater", 0, 1);
-    Asteroid* first = scene.AddAsteroid(0.1f, 0);
-    Asteroid* second = scene.AddAsteroid(-0.1f, 0);
+    scene.AddAsteroid(0.1f, 0);
+    scene.AddAsteroid(-0.1f, 0);
     Cycle();
     ASSERT_EQ(game->asteroids.size(), 1u);
-    EXPECT_EQ(game->asteroids[0], second);
+    EXPECT_LT(game->asteroids[0].x, 0) << "the second is left";
     EXPECT_EQ(game->numRoids, 1);
     EXPECT_EQ(scene.backend.soundsPlayed(), std::vector<std::string>{"pop"});
-    (void)first;
 
     Globals::volumeOn = false;
     game->RunGame();
@@ -157,7 +157,7 @@ TEST_F(IntegrationTest, AMergeOfTheLastOuterBodySkipsItsParticleTestsAndMovesThe
     scene.sun->mass = 1;
     Body("bystander", 100, 1);
     Planet* last = Body("last", 0.05f, 9);
-    Asteroid* nearby = scene.AddAsteroid(0.5f, 0);  // within reach of the last body only
+    scene.AddAsteroid(0.5f, 0);  // within reach of the last body only
     Cycle();
     ASSERT_EQ(game->planets.size(), 2u);
     EXPECT_EQ(game->planets[0]->title, "bystander") << "the next body became the reference";
@@ -165,7 +165,6 @@ TEST_F(IntegrationTest, AMergeOfTheLastOuterBodySkipsItsParticleTestsAndMovesThe
     ASSERT_EQ(game->asteroids.size(), 1u) << "no particle test after the pass ended";
     game->RunGame();
     EXPECT_TRUE(game->asteroids.empty());
-    (void)nearby;
 }
 
 TEST_F(IntegrationTest, SpeedLimitDividesBySquaredSpeed) {
@@ -245,7 +244,7 @@ std::vector<ParticleState> RunBelt(bool removeSome) {
     scene.world->RunFrames(5);
     if (removeSome) {
         for (std::size_t at : {30u, 7u, 0u, 21u}) {
-            game.KillAsteroid(game.asteroids[at]);
+            game.KillAsteroid(at);
             game.numRoids -= 1;
         }
     }
@@ -257,7 +256,7 @@ std::vector<ParticleState> RunBelt(bool removeSome) {
     scene.world->RunFrames(3);
     std::vector<ParticleState> states;
     for (std::size_t i = 0; i < game.asteroids.size(); ++i) {
-        const Asteroid& a = *game.asteroids[i];
+        const Asteroid a = game.asteroids[i];
         states.push_back({a.x, a.y, a.vx, a.vy});
     }
     return states;

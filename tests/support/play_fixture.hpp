@@ -58,13 +58,13 @@ class PlayScene {
         game->numPlanets += 1;
         return p;
     }
-    Asteroid* AddAsteroid(float x, float y, float vx = 0, float vy = 0) {
-        auto* a =
-            world->Instantiate(*game->asteroid, &game->system->transform)->GetComponent<Asteroid>();
-        a->x = x, a->y = y, a->vx = vx, a->vy = vy;
+    // Returns the asteroid's index in the list.
+    std::size_t AddAsteroid(float x, float y, float vx = 0, float vy = 0) {
+        Asteroid a = *game->SpawnAsteroid(x, y);
+        a.vx = vx, a.vy = vy;
         game->asteroids.push_back(a);
         game->numRoids += 1;
-        return a;
+        return game->asteroids.size() - 1;
     }
     Comet* AddComet(float x, float y, float vx = 0, float vy = 0) {
         auto* c = world->Instantiate(*game->comet, &game->system->transform)->GetComponent<Comet>();

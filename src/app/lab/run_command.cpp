@@ -172,6 +172,16 @@ Scenario ReadScenario(const Json& json) {
     return s;
 }
 
+void SpawnAsteroid(GameScript& game, const ParticleState& b) {
+    std::optional<Asteroid> roid = game.SpawnAsteroid(b.x, b.y);
+    if (!roid) return;
+    roid->z = b.z;
+    roid->vx = b.vx;
+    roid->vy = b.vy;
+    game.asteroids.push_back(*roid);
+    game.numRoids += 1;
+}
+
 template <class Particle>
 Particle* Spawn(GameScript& game, const Ref<SceneObject>& from, const ParticleState& b) {
     SceneObject* object = game.world().Instantiate(*from, &game.system->transform);
@@ -217,10 +227,8 @@ struct StepRunner {
     void operator()(const AddClusterStep& step) { game.AddCluster(step.x, step.y); }
     void operator()(const AddAsteroidsStep& step) {
         int first = static_cast<int>(game.asteroids.size());
-        for (const ParticleState& b : step.bodies) {
-            game.asteroids.push_back(Spawn<Asteroid>(game, game.asteroid, b));
-            game.numRoids += 1;
-        }
+        for (const ParticleState& b : step.bodies)
+            SpawnAsteroid(game, b);
         game.UpdateSystemRoids(first);
     }
     void operator()(const AddCometStep& step) {

@@ -53,17 +53,28 @@ class Session {
 void WritePlanets(JsonWriter& json, const GameScript& game);
 
 template <class Particle>
+void WriteParticle(JsonWriter& json, const Particle& p) {
+    json.BeginObject()
+        .Field("x", p.x)
+        .Field("y", p.y)
+        .Field("z", p.z)
+        .Field("vx", p.vx)
+        .Field("vy", p.vy)
+        .EndObject();
+}
+
+template <class Particle>
 void WriteParticles(JsonWriter& json, const char* key, const std::vector<Particle*>& bodies) {
     json.Key(key).BeginArray();
-    for (const Particle* p : bodies) {
-        json.BeginObject()
-            .Field("x", p->x)
-            .Field("y", p->y)
-            .Field("z", p->z)
-            .Field("vx", p->vx)
-            .Field("vy", p->vy)
-            .EndObject();
-    }
+    for (const Particle* p : bodies)
+        WriteParticle(json, *p);
+    json.EndArray();
+}
+
+inline void WriteParticles(JsonWriter& json, const char* key, const AsteroidList& bodies) {
+    json.Key(key).BeginArray();
+    for (const Asteroid& a : bodies)
+        WriteParticle(json, a);
     json.EndArray();
 }
 

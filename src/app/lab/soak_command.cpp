@@ -59,13 +59,24 @@ bool Finite(float a, float b, float c, float d, float e) {
            std::isfinite(e);
 }
 
+// The lists hold planets and comets by pointer and asteroids as records.
 template <class Body>
-std::optional<std::string> FirstNaN(const std::vector<Body*>& bodies, const char* kind) {
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        const Body* b = bodies[i];
-        if (!Finite(b->x, b->y, b->z, b->vx, b->vy)) {
+const Body& Values(const Body* body) {
+    return *body;
+}
+const Asteroid& Values(const Asteroid& body) {
+    return body;
+}
+
+template <class Bodies>
+std::optional<std::string> FirstNaN(const Bodies& bodies, const char* kind) {
+    std::size_t i = 0;
+    for (const auto& body : bodies) {
+        const auto& b = Values(body);
+        if (!Finite(b.x, b.y, b.z, b.vx, b.vy)) {
             return std::string(kind) + " " + std::to_string(i) + " is not finite";
         }
+        ++i;
     }
     return std::nullopt;
 }

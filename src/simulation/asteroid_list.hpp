@@ -1,0 +1,106 @@
+#pragma once
+// The live asteroids in list order, kept as the flat arrays the integration cycle works on: the
+// arrays are the asteroids' state, so nothing is copied in or out from frame to frame, and an
+// asteroid costs its nine numbers and no object of its own.
+//
+// The arrays hold one lane per asteroid. An asteroid that leaves the list leaves a gap: its lane
+// stays, at a position that is not a number, so it touches nothing and never escapes while the
+// others keep their lanes for the rest of the cycle; Tidy closes the gaps between frames once
+// they are many.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+#include "platform/math.hpp"
+#include "simulation/bodies.hpp"
+#include "simulation/nbody_kernel.hpp"
+
+namespace orrery {
+
+class AsteroidList {
+  public:
+    // Walks the asteroids in list order, each read as a record.
+    class Iterator {
+      public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Asteroid;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = Asteroid;
+
+        Iterator(const AsteroidList& list, std::size_t lane, std::size_t gap);
+        Asteroid operator*() const { return list_->AtLane(lane_); }
+        Iterator& operator++();
+        bool operator==(const Iterator& other) const { return lane_ == other.lane_; }
+
+      private:
+        void SkipGaps();
+        const AsteroidList* list_;
+        std::size_t lane_;
+        std::size_t gap_;  // the first gap at or after lane_
+    };
+
+    std::size_t size() const { return lanes_ - gaps_.size(); }
+    bool empty() const { return size() == 0; }
+    Asteroid operator[](std::size_t index) const { return AtLane(LaneOf(index)); }
+    void Write(std::size_t index, const Asteroid& asteroid);
+    void push_back(const Asteroid& asteroid);
+    // Takes the asteroid out; later ones move down one index. An index past the end removes
+    // nothing.
+    void erase(std::size_t index);
+    void clear();
+    Iterator begin() const { return {*this, 0, 0}; }
+    Iterator end() const { return {*this, lanes_, gaps_.size()}; }
+
+    // The lanes, for the integration cycle: gaps are left where they are until Tidy.
+    std::size_t lanes() const { return lanes_; }
+    ParticleArrays arrays();
+    std::size_t IndexOfLane(std::size_t lane) const;
+    std::size_t LaneOf(std::size_t index) const;
+    Asteroid AtLane(std::size_t lane) const;
+    Vector3 PositionAt(std::size_t lane) const { return {x_[lane], y_[lane], z_[lane]}; }
+    bool IsGap(std::size_t lane) const;
+    // The lanes of [begin, end) that are not gaps, in order, with the list index of the first.
+    template <class Visit>
+    void ForEachLane(std::size_t begin, std::size_t end, Visit visit) const;
+    // A planet swallowed it in this cycle: it touches nothing more, and leaves the list when
+    // it is removed.
+    void Take(std::size_t lane);
+    // Whether a lane that a planet reached in this cycle has been taken since; only a lane
+    // that was in reach can be asked.
+    bool Taken(std::size_t lane) const;
+    // Lane of the first asteroid from lane `from` on whose distance from (px, py) is below
+    // reach, or -1.
+    std::int64_t FirstWithin(float px, float py, float reach, std::size_t from = 0) const;
+    // Between frames: closes the gaps once they are an eighth of the lanes, and clears the
+    // lanes past the last, so that the kernel never computes with stale values there.
+    void Tidy();
+
+  private:
+    void Resize(std::size_t lanes);
+    void Compact();
+    void Store(std::size_t lane, const Asteroid& asteroid);
+    void Hide(std::size_t lane);
+
+    std::size_t lanes_ = 0;
+    std::vector<float> x_, y_, z_, vx_, vy_, dx_, dy_, cx_, cy_;
+    std::vector<std::size_t> gaps_;  // in order
+};
+
+template <class Visit>
+void AsteroidList::ForEachLane(std::size_t begin, std::size_t end, Visit visit) const {
+    std::size_t gap = static_cast<std::size_t>(std::lower_bound(gaps_.begin(), gaps_.end(), begin) -
+                                               gaps_.begin());
+    std::size_t index = begin - gap;
+    for (std::size_t lane = begin; lane < end; ++lane) {
+        if (gap < gaps_.size() && gaps_[gap] == lane) {
+            ++gap;
+            continue;
+        }
+        visit(lane, index++);
+    }
+}
+
+}  // namespace orrery
