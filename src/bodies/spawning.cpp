@@ -52,6 +52,9 @@ void GameScript::ShowAsteroidSwarm() {
         swarm->meshRadius = look->meshRadius;
         swarm->material = look->material;
     }
+    swarm->place = [game = Ref<GameScript>(this)](ImpostorSwarm& shown) {
+        if (game) game->PlaceAsteroids(shown);
+    };
     roidSwarm = swarm;
 }
 

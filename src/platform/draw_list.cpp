@@ -62,7 +62,9 @@ void AddMeshes(const World& world, DrawList& list) {
 
 void AddSwarms(const World& world, DrawList& list) {
     for (ImpostorSwarm* swarm : world.registries().swarms) {
-        if (swarm->positions.empty() || !World::IsLive(*swarm)) continue;
+        if (!World::IsLive(*swarm)) continue;
+        if (swarm->place) swarm->place(*swarm);
+        if (swarm->positions.empty()) continue;
         const Transform& t = swarm->transform();
         Vector3 scale = t.lossyScale() * swarm->memberScale;
         float radius = swarm->meshRadius * std::max(std::abs(scale.x), std::abs(scale.y));

@@ -1,5 +1,6 @@
 #pragma once
 // What the picture is made of. These components are plain data; a backend draws them.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ class ImpostorSwarm : public ComponentOf<ImpostorSwarm> {
     Vector3 memberScale{1.0f};
     Material material;
     std::vector<Vector3> positions;
+    // Asked to write the positions just before the members are drawn, so that an owner that
+    // keeps them in its own form writes them only for a frame that is drawn.
+    std::function<void(ImpostorSwarm& swarm)> place;
 };
 
 class PointLight : public ComponentOf<PointLight> {

@@ -215,7 +215,7 @@ class GameScript : public ComponentOf<GameScript, ControlTarget> {
     bool AsteroidsInSceneCoordinates() const;
     Vector3 AsteroidScenePosition(std::size_t lane) const;
     void MoveAsteroids(TaskRunner& tasks);
-    void PlaceAsteroids(TaskRunner& tasks);
+    void PlaceAsteroids(ImpostorSwarm& swarm) const;
     void MoveComets(TaskRunner& tasks);
 
     // simulation/focus.cpp

@@ -77,8 +77,6 @@ void GameScript::RunGame() {
             cometField.Join(comets, tasks);
         }
     }
-    // Asteroids are drawn where they are, but nothing else looks at their scene positions.
-    if (world().backend().DrawsFrames()) PlaceAsteroids(tasks);
 }
 
 void GameScript::RunCycle(TaskRunner& tasks) {
@@ -288,16 +286,15 @@ void GameScript::MoveAsteroids(TaskRunner& tasks) {
     numRoids -= 1;
 }
 
-// Asteroid.Place for every asteroid: the swarm shows each where its own object would stand.
-void GameScript::PlaceAsteroids(TaskRunner& tasks) {
-    ImpostorSwarm* swarm = roidSwarm.get();
-    if (!swarm) return;
-    std::vector<Vector3>& positions = swarm->positions;
+// Asteroid.Place for every asteroid, when a frame is drawn: nothing else looks at their scene
+// positions. The swarm shows each where its own object would stand.
+void GameScript::PlaceAsteroids(ImpostorSwarm& swarm) const {
+    std::vector<Vector3>& positions = swarm.positions;
+    const Transform& shown = swarm.transform();
     positions.resize(asteroids.size());
-    const Transform& shown = swarm->transform();
     const bool direct = distPerUnit == 1 && shown.IsIdentityChain();
     const float d = distPerUnit;
-    tasks.ParallelFor(
+    Tasks().ParallelFor(
         asteroids.lanes(), 8192, [&](std::size_t, std::size_t begin, std::size_t end) {
             asteroids.ForEachLane(begin, end, [&](std::size_t lane, std::size_t index) {
                 Vector3 at = asteroids.PositionAt(lane);
