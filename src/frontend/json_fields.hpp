@@ -1,7 +1,9 @@
 #pragma once
 // Reads the fields of one JSON object of a file the game or the lab reads, naming the field in
 // every complaint.
+#include <cstddef>
 #include <initializer_list>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -18,6 +20,30 @@ struct FieldError : std::runtime_error {
 
 // Parses text, or throws a FieldError that says where it is not JSON.
 Json ParseJson(const std::string& text);
+
+// Takes the elements of chosen arrays while a text is parsed, one element at a time, so that a
+// long list of small objects never stands whole in memory; such an array stays in the parsed
+// value, empty. Paths are named as FieldReader::PathOf names them ("steps[2].bodies").
+class ElementTaker {
+  public:
+    virtual ~ElementTaker() = default;
+    // The deepest array that may be taken: 1 for a member of the top object, 2 for a member
+    // of one of its members, and so on. Nothing deeper is asked about.
+    virtual std::size_t Deepest() const = 0;
+    virtual bool Takes(const std::string& path) const = 0;
+    // A key at path was read: a value given before under the same key, and all that was taken
+    // of it, is replaced.
+    virtual void Forget(const std::string& path) = 0;
+    // Element index of the array at path, whole; it is dropped once this returns.
+    virtual void Take(const std::string& path, std::size_t index, const Json& element) = 0;
+};
+
+// Parses text as above, handing the elements of the arrays taker takes to it. Past mostValues
+// values held at once (an element being taken counts until it is handed over), the parse
+// stops with a FieldError that says so, ending with refusal.
+Json ParseJson(const std::string& text, ElementTaker& taker,
+               std::size_t mostValues = std::numeric_limits<std::size_t>::max(),
+               const std::string& refusal = "");
 
 class FieldReader {
   public:

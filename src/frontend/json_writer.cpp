@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 
 #include "platform/shortest_float.hpp"
 
@@ -44,6 +45,20 @@ std::string Quote(std::string_view text) {
     return quoted + "\"";
 }
 
+JsonWriter& JsonWriter::Spill() {
+    if (sink_ && out_.size() >= kChunk) {
+        sink_->write(out_.data(), static_cast<std::streamsize>(out_.size()));
+        out_.clear();
+    }
+    return *this;
+}
+
+void JsonWriter::Finish() {
+    if (!sink_) return;
+    sink_->write(out_.data(), static_cast<std::streamsize>(out_.size()));
+    out_.clear();
+}
+
 void JsonWriter::Separate() {
     if (needComma_) out_ += ',';
     needComma_ = true;
@@ -53,26 +68,26 @@ JsonWriter& JsonWriter::BeginObject() {
     Separate();
     out_ += '{';
     needComma_ = false;
-    return *this;
+    return Spill();
 }
 
 JsonWriter& JsonWriter::EndObject() {
     out_ += '}';
     needComma_ = true;
-    return *this;
+    return Spill();
 }
 
 JsonWriter& JsonWriter::BeginArray() {
     Separate();
     out_ += '[';
     needComma_ = false;
-    return *this;
+    return Spill();
 }
 
 JsonWriter& JsonWriter::EndArray() {
     out_ += ']';
     needComma_ = true;
-    return *this;
+    return Spill();
 }
 
 JsonWriter& JsonWriter::Key(std::string_view key) {
@@ -80,43 +95,43 @@ JsonWriter& JsonWriter::Key(std::string_view key) {
     out_ += Quote(key);
     out_ += ':';
     needComma_ = false;
-    return *this;
+    return Spill();
 }
 
 JsonWriter& JsonWriter::Value(float value) {
     Separate();
     out_ += FormatFloat(value);
-    return *this;
+    return Spill();
 }
 
 JsonWriter& JsonWriter::Value(int value) {
     Separate();
     out_ += std::to_string(value);
-    return *this;
+    return Spill();
 }
 
 JsonWriter& JsonWriter::Value(std::int64_t value) {
     Separate();
     out_ += std::to_string(value);
-    return *this;
+    return Spill();
 }
 
 JsonWriter& JsonWriter::Value(bool value) {
     Separate();
     out_ += value ? "true" : "false";
-    return *this;
+    return Spill();
 }
 
 JsonWriter& JsonWriter::Value(std::string_view value) {
     Separate();
     out_ += Quote(value);
-    return *this;
+    return Spill();
 }
 
 JsonWriter& JsonWriter::Null() {
     Separate();
     out_ += "null";
-    return *this;
+    return Spill();
 }
 
 }  // namespace orrery

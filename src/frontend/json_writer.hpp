@@ -1,7 +1,9 @@
 #pragma once
 // A small JSON writer that keeps keys in the order written and prints every float in the
 // shortest decimal form that reads back to the same single-precision value.
+#include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,14 @@ std::string Quote(std::string_view text);
 
 class JsonWriter {
   public:
+    // The text is kept whole, for str().
+    JsonWriter() = default;
+    // The text goes to out a chunk at a time as it is written, so that a long list is never
+    // held whole; Finish() writes the rest.
+    explicit JsonWriter(std::ostream& out) : sink_(&out) {}
+    JsonWriter(const JsonWriter&) = delete;
+    JsonWriter& operator=(const JsonWriter&) = delete;
+
     JsonWriter& BeginObject();
     JsonWriter& EndObject();
     JsonWriter& BeginArray();
@@ -29,10 +39,16 @@ class JsonWriter {
         return Key(key).Value(value);
     }
     const std::string& str() const { return out_; }
+    void Finish();
 
   private:
+    static constexpr std::size_t kChunk = 64u << 10;
+
     void Separate();
+    // Hands a full chunk to the stream, if there is one.
+    JsonWriter& Spill();
     std::string out_;
+    std::ostream* sink_ = nullptr;
     bool needComma_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frontend/json_writer.hpp"
+#include "frontend/particle_lists.hpp"
 #include "platform/files.hpp"
 #include "platform/world.hpp"
 #include "simulation/game_script.hpp"
@@ -182,14 +183,14 @@ class ValueCounter : public nlohmann::json_sax<Json> {
 
 // The text is counted before it is parsed, so that a file of countless small values cannot
 // take the memory before the limits on bodies are checked.
-Json ParseBounded(const std::string& text) {
+Json ParseBounded(const std::string& text, ParticleLists& lists) {
     ValueCounter counter;
     Json::sax_parse(text, &counter);
     if (counter.tooMany) {
         throw FieldError("more than " + std::to_string(Limits::kJsonValues) +
                          " values, more than any system holds");
     }
-    return ParseJson(text);
+    return ParseJson(text, lists);
 }
 
 }  // namespace
@@ -233,7 +234,7 @@ ParticleState ReadParticleState(const FieldReader& f,
     return ReadMotion(f);
 }
 
-SystemState ReadSystemFields(const FieldReader& f) {
+SystemState ReadSystemFields(const FieldReader& f, ParticleLists* lists) {
     SystemState s;
     s.deltaT = f.Float("deltaT", -0.02f, Limits::kDeltaT);
     s.cyclesPerDraw = static_cast<int>(f.Integer("cyclesPerDraw", 1, 0, Limits::kCyclesPerDraw));
@@ -242,18 +243,18 @@ SystemState ReadSystemFields(const FieldReader& f) {
         s.camOffset = {offset[0], offset[1]};
     }
     auto planet = [](const FieldReader& body) { return ReadPlanetState(body); };
-    auto particle = [](const FieldReader& body) { return ReadParticleState(body); };
     s.planets = ReadList<PlanetState>(f, "planets", Limits::kPlanets, planet);
-    s.asteroids = ReadList<ParticleState>(f, "asteroids", Limits::kParticles, particle);
-    s.comets = ReadList<ParticleState>(f, "comets", Limits::kParticles, particle);
+    s.asteroids = ReadParticles(f, "asteroids", lists, Limits::kParticles);
+    s.comets = ReadParticles(f, "comets", lists, Limits::kParticles);
     return s;
 }
 
 SystemState ReadSystem(const std::string& text) {
-    Json json = ParseBounded(text);
+    ParticleLists lists = ParticleLists::OfSystem("", 2 * Limits::kParticles);
+    Json json = ParseBounded(text, lists);
     FieldReader f(json, "");
     f.Only({"platform", "deltaT", "cyclesPerDraw", "camOffset", "planets", "asteroids", "comets"});
-    SystemState s = ReadSystemFields(f);
+    SystemState s = ReadSystemFields(f, &lists);
     if (f.Has("platform")) {
         s.platform = f.String("platform", "");
         if (!IsKnownPlatform(*s.platform)) {

@@ -14,6 +14,7 @@
 namespace orrery {
 
 class GameScript;
+class ParticleLists;
 class World;
 
 struct PlanetState {
@@ -65,8 +66,9 @@ PlanetState ReadPlanetState(const FieldReader& f,
 ParticleState ReadParticleState(const FieldReader& f,
                                 std::initializer_list<std::string_view> alsoKnown = {});
 // The system's fields of a scenario object (the time step, the view centre and the bodies);
-// the platform and any other field are left to the caller.
-SystemState ReadSystemFields(const FieldReader& f);
+// the platform and any other field are left to the caller. The asteroids and comets are those
+// lists took while the text was parsed, when it took them.
+SystemState ReadSystemFields(const FieldReader& f, ParticleLists* lists = nullptr);
 // A whole system file's text, platform included.
 SystemState ReadSystem(const std::string& text);
 // A system file from disk, at most kFileBytes; throws a FieldError that names the file.

@@ -15,7 +15,7 @@ struct LabOutcome {
     std::string out, err;
 };
 
-using LabCommand = int (*)(const std::string&, std::ostream&, std::ostream&);
+using LabCommand = int (*)(std::string, std::ostream&, std::ostream&);
 
 inline LabOutcome CaptureLab(LabCommand command, const std::string& input) {
     std::ostringstream out, err;

@@ -21,6 +21,13 @@ std::string ReadScriptSource(const std::string& path) {
     return std::string(bytes->begin(), bytes->end());
 }
 
+Json ParseScript(std::string text, ParticleLists& lists) {
+    Json json = ParseJson(text, lists, LabLimits::kValues,
+                          " besides the bodies of its lists, more than any script holds");
+    std::string().swap(text);
+    return json;
+}
+
 std::string ReadPlatform(const FieldReader& f, const std::string& fallback) {
     std::string name = f.String("platform", fallback);
     if (!IsKnownPlatform(name)) {

@@ -3,17 +3,19 @@
 #include <string>
 
 #include "frontend/json_fields.hpp"
+#include "frontend/particle_lists.hpp"
 
 namespace orrery::lab {
 
 using orrery::FieldReader;
 using orrery::Json;
+using orrery::ParticleLists;
 // A script the lab cannot run; the message names the field or the problem.
 using ScriptError = orrery::FieldError;
 
-inline Json ParseScript(const std::string& text) {
-    return ParseJson(text);
-}
+// The parsed script, its particle lists taken by lists as it is parsed, at most the lab's
+// values held at once. The text is let go as soon as it is parsed.
+Json ParseScript(std::string text, ParticleLists& lists);
 // The whole of a file, a pipe, or "-" for standard input, at most the lab's script size; a
 // device or a folder is refused before anything is read from it.
 std::string ReadScriptSource(const std::string& path);

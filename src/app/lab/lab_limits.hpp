@@ -11,6 +11,10 @@ namespace orrery::lab {
 struct LabLimits {
     // A script file or standard input; bigger is not a script someone wrote.
     static constexpr std::size_t kScriptBytes = 4u << 20;
+    // Values of a script held at once as it is read: all but the asteroids and comets of its
+    // lists, which are read one at a time; counted as the text is parsed, so that a script of
+    // countless small values cannot take the memory.
+    static constexpr std::size_t kValues = 3000000;
     // Frames of a whole run, every run step together.
     static constexpr long long kFrames = 1000000;
     // Integration cycles of a whole run: frames times cyclesPerDraw.

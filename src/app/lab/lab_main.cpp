@@ -88,7 +88,7 @@ int RunFile(const std::string& path, std::ostream& out, std::ostream& err) {
         err << "orrery-lab run: " << OneLine(error.what()) << '\n';
         return 2;
     }
-    return RunScenario(text, out, err);
+    return RunScenario(std::move(text), out, err);
 }
 
 }  // namespace

@@ -156,7 +156,11 @@ std::vector<float> ReadFrameTimes(const FieldReader& f) {
 
 }  // namespace
 
-PlayScript ReadPlayScript(const Json& json) {
+ParticleLists PlayScriptLists() {
+    return ParticleLists::OfSystem("system", 2 * SystemLimits::kParticles);
+}
+
+PlayScript ReadPlayScript(const Json& json, ParticleLists* lists) {
     FieldReader f(json, "");
     PlayScript script;
     f.Only({"platform", "scene", "screen", "frameTime", "frameTimes", "seed", "utcStart", "frames",
@@ -172,7 +176,8 @@ PlayScript ReadPlayScript(const Json& json) {
     script.session.frameTimes = ReadFrameTimes(f);
     script.session.seed = ReadSeed(f);
     script.utcStart = f.Integer("utcStart", script.utcStart, 0, 253402300799LL);
-    if (f.Has("system")) script.system = ReadSystemFields(FieldReader(f.At("system"), "system"));
+    if (f.Has("system"))
+        script.system = ReadSystemFields(FieldReader(f.At("system"), "system"), lists);
     const Json& events = f.Objects("events");
     for (std::size_t i = 0; i < events.size(); ++i) {
         script.events.push_back(ReadEvent(events[i], "events[" + std::to_string(i) + "]"));
@@ -239,9 +244,10 @@ std::string PlayRun::Report() {
     return PlayReport(session_, framesRun_);
 }
 
-int PlayScenario(const std::string& text, std::ostream& out, std::ostream& err) {
+int PlayScenario(std::string text, std::ostream& out, std::ostream& err) {
     try {
-        PlayScript script = ReadPlayScript(ParseScript(text));
+        ParticleLists lists = PlayScriptLists();
+        PlayScript script = ReadPlayScript(ParseScript(std::move(text), lists), &lists);
         PlayRun run(script);
         run.Run();
         out << run.Report() << '\n';
@@ -260,7 +266,7 @@ int PlayCommand(const std::string& path, std::ostream& out, std::ostream& err) {
         err << "orrery-lab play: " << OneLine(error.what()) << '\n';
         return 2;
     }
-    return PlayScenario(text, out, err);
+    return PlayScenario(std::move(text), out, err);
 }
 
 }  // namespace orrery::lab

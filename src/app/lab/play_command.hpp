@@ -25,7 +25,9 @@ struct PlayScript {
 };
 
 // Throws a ScriptError naming the field when the script is malformed.
-PlayScript ReadPlayScript(const Json& json);
+PlayScript ReadPlayScript(const Json& json, ParticleLists* lists = nullptr);
+// What a play script's parse takes element by element: the asteroids and comets of its system.
+ParticleLists PlayScriptLists();
 
 // A script's scene, loaded and started; Run plays the frames. The session stays open for
 // reading afterwards.
@@ -50,7 +52,7 @@ class PlayRun {
 
 // Runs the script text; on success writes the state to out and returns 0, otherwise writes
 // one line to err and returns 2, having written nothing to out.
-int PlayScenario(const std::string& text, std::ostream& out, std::ostream& err);
+int PlayScenario(std::string text, std::ostream& out, std::ostream& err);
 // The same for a script file, or "-" for standard input.
 int PlayCommand(const std::string& path, std::ostream& out, std::ostream& err);
 

@@ -48,14 +48,23 @@ struct Scenario {
     std::vector<Step> steps;
 };
 
-std::vector<ParticleState> ReadParticles(const FieldReader& f, const char* key) {
-    std::vector<ParticleState> bodies;
-    const Json& list = f.Objects(key);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        bodies.push_back(
-            ReadParticleState(FieldReader(list[i], f.PathOf(key) + "[" + std::to_string(i) + "]")));
-    }
-    return bodies;
+// The bodies of the scenario's lists and of its addAsteroids steps, read as the text is parsed.
+// Past the lab's bodies nothing more is kept: such a scenario is refused anyway.
+ParticleLists ScenarioLists() {
+    auto isList = [](const std::string& path) {
+        if (path == "asteroids" || path == "comets") return true;
+        std::string_view p = path;
+        if (!p.starts_with("steps[") || !p.ends_with("].bodies")) return false;
+        p = p.substr(6, p.size() - 6 - 8);
+        return !p.empty() &&
+               std::all_of(p.begin(), p.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return ParticleLists(isList, 3, static_cast<std::size_t>(LabLimits::kBodies));
+}
+
+template <class T>
+void Release(std::vector<T>& list) {
+    std::vector<T>().swap(list);
 }
 
 Vector2 ReadDropPoint(const FieldReader& f) {
@@ -63,7 +72,7 @@ Vector2 ReadDropPoint(const FieldReader& f) {
     return {f.Float("x", 0, SystemLimits::kCoordinate), f.Float("y", 0, SystemLimits::kCoordinate)};
 }
 
-Step ReadStep(const FieldReader& f) {
+Step ReadStep(const FieldReader& f, ParticleLists& lists) {
     if (!f.Has("do")) throw ScriptError(f.PathOf("do") + ": missing");
     std::string kind = f.String("do", "");
     if (kind == "run") {
@@ -82,7 +91,7 @@ Step ReadStep(const FieldReader& f) {
     }
     if (kind == "addAsteroids") {
         f.Only({"do", "bodies"});
-        return AddAsteroidsStep{ReadParticles(f, "bodies")};
+        return AddAsteroidsStep{ReadParticles(f, "bodies", &lists)};
     }
     if (kind == "addComet") return AddCometStep{ReadParticleState(f, {"do"})};
     if (kind == "deltaPlus" || kind == "deltaMinus") {
@@ -155,7 +164,9 @@ void CheckLimits(const Scenario& s) {
     }
 }
 
-Scenario ReadScenario(const Json& json) {
+Scenario ReadScenario(std::string text) {
+    ParticleLists lists = ScenarioLists();
+    Json json = ParseScript(std::move(text), lists);
     FieldReader f(json, "");
     f.Only({"platform", "seed", "frameTime", "deltaT", "cyclesPerDraw", "camOffset", "planets",
             "asteroids", "comets", "steps"});
@@ -163,10 +174,11 @@ Scenario ReadScenario(const Json& json) {
     s.session.platform = ReadPlatform(f, Globals::version);
     s.session.seed = ReadSeed(f);
     s.session.frameTime = ReadFrameTime(f);
-    s.system = ReadSystemFields(f);
+    s.system = ReadSystemFields(f, &lists);
     const Json& steps = f.Objects("steps");
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        s.steps.push_back(ReadStep(FieldReader(steps[i], "steps[" + std::to_string(i) + "]")));
+        s.steps.push_back(
+            ReadStep(FieldReader(steps[i], "steps[" + std::to_string(i) + "]"), lists));
     }
     CheckLimits(s);
     return s;
@@ -243,8 +255,8 @@ struct StepRunner {
     }
 };
 
-std::string Report(const GameScript& game, int frames) {
-    JsonWriter json;
+void WriteReport(std::ostream& out, const GameScript& game, int frames) {
+    JsonWriter json(out);
     json.BeginObject().Field("frames", frames).Field("deltaT", game.deltaT);
     WritePlanets(json, game);
     WriteParticles(json, "asteroids", game.asteroids);
@@ -253,27 +265,31 @@ std::string Report(const GameScript& game, int frames) {
     json.Field("objCount", std::string_view(game.objCount ? game.objCount->text : ""));
     json.Field("deltaText", std::string_view(game.deltaText ? game.deltaText->text : ""));
     json.EndObject().EndObject();
-    return json.str();
+    json.Finish();
+    out << '\n';
 }
 
 }  // namespace
 
-int RunScenario(const std::string& text, std::ostream& out, std::ostream& err) {
+int RunScenario(std::string text, std::ostream& out, std::ostream& err) {
     try {
-        Scenario s = ReadScenario(ParseScript(text));
+        Scenario s = ReadScenario(std::move(text));
         Session session(s.session);
         session.LoadScene(PlatformNamed(s.session.platform).playScene);
         GameScript* game = session.game();
         if (!game) throw ScriptError("the play scene has no controller");
         StartSystem(session.world(), *game, s.system);
+        Release(s.system.asteroids);
+        Release(s.system.comets);
 
         int frames = 0;
         StepRunner runner{session, *game, frames};
-        for (const Step& step : s.steps) {
+        for (Step& step : s.steps) {
             std::visit(runner, step);
+            if (auto* roids = std::get_if<AddAsteroidsStep>(&step)) Release(roids->bodies);
             if (!session.game()) throw ScriptError("the play scene ended during the run");
         }
-        out << Report(*game, frames) << '\n';
+        WriteReport(out, *game, frames);
         return 0;
     } catch (const ScriptError& error) {
         err << "orrery-lab run: " << OneLine(error.what()) << '\n';

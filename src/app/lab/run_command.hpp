@@ -6,7 +6,8 @@
 namespace orrery::lab {
 
 // Runs the scenario text; on success writes the final state to out and returns 0, otherwise
-// writes one line to err and returns 2, having written nothing to out.
-int RunScenario(const std::string& text, std::ostream& out, std::ostream& err);
+// writes one line to err and returns 2, having written nothing to out. The text is let go once
+// it is read, before the run.
+int RunScenario(std::string text, std::ostream& out, std::ostream& err);
 
 }  // namespace orrery::lab

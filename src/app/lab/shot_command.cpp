@@ -99,7 +99,9 @@ int ShotCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     DrawList list;
     try {
-        PlayScript script = ReadPlayScript(ParseScript(ReadScriptSource(parsed->script)));
+        ParticleLists lists = PlayScriptLists();
+        PlayScript script =
+            ReadPlayScript(ParseScript(ReadScriptSource(parsed->script), lists), &lists);
         if (parsed->size) {
             script.session.screenWidth = parsed->size->first;
             script.session.screenHeight = parsed->size->second;

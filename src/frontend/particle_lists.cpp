@@ -1,0 +1,99 @@
+#include "frontend/particle_lists.hpp"
+
+#include <utility>
+
+namespace orrery {
+
+namespace {
+
+std::string ElementPath(const std::string& list, std::size_t index) {
+    return list + "[" + std::to_string(index) + "]";
+}
+
+bool Within(const std::string& path, const std::string& outer) {
+    if (path.compare(0, outer.size(), outer) != 0) return false;
+    return path.size() == outer.size() || path[outer.size()] == '[' || path[outer.size()] == '.';
+}
+
+[[noreturn]] void TooMany(const std::string& path, std::size_t most, std::size_t count) {
+    throw FieldError(path + ": at most " + std::to_string(most) + " bodies, not " +
+                     std::to_string(count));
+}
+
+}  // namespace
+
+ParticleLists::ParticleLists(std::function<bool(const std::string&)> isList, std::size_t deepest,
+                             std::size_t mostKept)
+    : isList_(std::move(isList)), deepest_(deepest), mostKept_(mostKept) {}
+
+ParticleLists ParticleLists::OfSystem(const std::string& parent, std::size_t mostKept) {
+    std::string prefix = parent.empty() ? "" : parent + ".";
+    auto isList = [asteroids = prefix + "asteroids", comets = prefix + "comets"](
+                      const std::string& path) { return path == asteroids || path == comets; };
+    return ParticleLists(isList, parent.empty() ? 1 : 2, mostKept);
+}
+
+void ParticleLists::Forget(const std::string& path) {
+    for (auto it = lists_.lower_bound(path); it != lists_.end() && it->first.starts_with(path);) {
+        if (!Within(it->first, path)) {
+            ++it;
+            continue;
+        }
+        kept_ -= it->second.particles.size();
+        it = lists_.erase(it);
+    }
+}
+
+void ParticleLists::Take(const std::string& path, std::size_t index, const Json& element) {
+    List& list = lists_[path];
+    list.count = index + 1;
+    if (!element.is_object()) {
+        if (!list.notAnObject) list.notAnObject = index;
+        return;
+    }
+    // Past the first fault nothing more is read of the list but whether it holds objects.
+    if (list.notAnObject || list.fault) return;
+    try {
+        ParticleState particle = ReadParticleState(FieldReader(element, ElementPath(path, index)));
+        if (kept_ < mostKept_) {
+            list.particles.push_back(particle);
+            kept_ += 1;
+        }
+    } catch (const FieldError& error) {
+        list.fault = error.what();
+    }
+}
+
+std::optional<std::vector<ParticleState>> ParticleLists::Claim(const std::string& path,
+                                                               std::size_t most) {
+    auto it = lists_.find(path);
+    if (it == lists_.end()) return std::nullopt;
+    List& list = it->second;
+    if (list.notAnObject)
+        throw FieldError(ElementPath(path, *list.notAnObject) + ": expected an object");
+    if (list.count > most) TooMany(path, most, list.count);
+    if (list.fault) throw FieldError(*list.fault);
+    kept_ -= list.particles.size();
+    std::vector<ParticleState> particles = std::move(list.particles);
+    lists_.erase(it);
+    return particles;
+}
+
+std::vector<ParticleState> ReadParticles(const FieldReader& f, const char* key,
+                                         ParticleLists* lists, std::size_t most) {
+    const Json& elements = f.Objects(key);
+    std::string path = f.PathOf(key);
+    if (lists) {
+        if (std::optional<std::vector<ParticleState>> taken = lists->Claim(path, most)) {
+            return std::move(*taken);
+        }
+    }
+    if (elements.size() > most) TooMany(path, most, elements.size());
+    std::vector<ParticleState> particles;
+    particles.reserve(elements.size());
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        particles.push_back(ReadParticleState(FieldReader(elements[i], ElementPath(path, i))));
+    return particles;
+}
+
+}  // namespace orrery
