@@ -202,7 +202,8 @@ void MeasureScale(const Scale& s, const std::vector<int>& threadCounts, bool qui
     std::printf("  scene change %.3f s, teardown %.3f s\n", unload, Seconds(torn));
 }
 
-// Peak resident memory of `orrery-lab run` on a scenario of that many asteroids, in KiB.
+// Peak resident memory of `orrery-lab run` on a scenario of that many asteroids, in KiB, or -1
+// when the run fails (a refused scenario measures nothing).
 long LabPeakKiB(const std::string& lab, int asteroids, double* seconds) {
     std::string path = "/tmp/orrery-bench-" + std::to_string(getpid()) + ".json";
     {
@@ -229,7 +230,7 @@ long LabPeakKiB(const std::string& lab, int asteroids, double* seconds) {
     wait4(child, &status, 0, &usage);
     *seconds = Seconds(start);
     std::remove(path.c_str());
-    return usage.ru_maxrss;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
 }
 
 }  // namespace
@@ -277,10 +278,14 @@ int main(int argc, char** argv) {
         double smallSeconds = 0, bigSeconds = 0;
         long small = LabPeakKiB(lab, 1000, &smallSeconds);
         long big = LabPeakKiB(lab, 200000, &bigSeconds);
-        std::printf(
-            "orrery-lab run, 10 frames: peak %.0f bytes per asteroid (%ld KiB with 1,000, "
-            "%ld KiB with 200,000 asteroids; %.2f s and %.2f s in all)\n",
-            double(big - small) * 1024 / 199000, small, big, smallSeconds, bigSeconds);
+        if (small < 0 || big < 0) {
+            std::printf("orrery-lab run, 10 frames: the run failed\n");
+        } else {
+            std::printf(
+                "orrery-lab run, 10 frames: peak %.0f bytes per asteroid (%ld KiB with 1,000, "
+                "%ld KiB with 200,000 asteroids; %.2f s and %.2f s in all)\n",
+                double(big - small) * 1024 / 199000, small, big, smallSeconds, bigSeconds);
+        }
         only = {
             {10, 1000, 10}, {101, 10000, 100}, {101, 100000, 1000}, {1001, 0, 0}, {51, 1000000, 0}};
     }

@@ -23,14 +23,17 @@ bool Within(const std::string& path, const std::string& outer) {
 }  // namespace
 
 ParticleLists::ParticleLists(std::function<bool(const std::string&)> isList, std::size_t deepest,
-                             std::size_t mostKept)
-    : isList_(std::move(isList)), deepest_(deepest), mostKept_(mostKept) {}
+                             std::size_t most, std::string refusal)
+    : isList_(std::move(isList)), deepest_(deepest), most_(most), refusal_(std::move(refusal)) {}
 
-ParticleLists ParticleLists::OfSystem(const std::string& parent, std::size_t mostKept) {
+ParticleLists ParticleLists::OfSystem(const std::string& parent) {
+    constexpr std::size_t most = 2 * SystemLimits::kParticles;
     std::string prefix = parent.empty() ? "" : parent + ".";
     auto isList = [asteroids = prefix + "asteroids", comets = prefix + "comets"](
                       const std::string& path) { return path == asteroids || path == comets; };
-    return ParticleLists(isList, parent.empty() ? 1 : 2, mostKept);
+    return ParticleLists(
+        isList, parent.empty() ? 1 : 2, most,
+        "more than " + std::to_string(most) + " bodies, more than any system holds");
 }
 
 void ParticleLists::Forget(const std::string& path) {
@@ -39,7 +42,7 @@ void ParticleLists::Forget(const std::string& path) {
             ++it;
             continue;
         }
-        kept_ -= it->second.particles.size();
+        held_ -= it->second.particles.size();
         it = lists_.erase(it);
     }
 }
@@ -53,12 +56,10 @@ void ParticleLists::Take(const std::string& path, std::size_t index, const Json&
     }
     // Past the first fault nothing more is read of the list but whether it holds objects.
     if (list.notAnObject || list.fault) return;
+    if (held_ == most_) throw FieldError(ElementPath(path, index) + ": " + refusal_);
     try {
-        ParticleState particle = ReadParticleState(FieldReader(element, ElementPath(path, index)));
-        if (kept_ < mostKept_) {
-            list.particles.push_back(particle);
-            kept_ += 1;
-        }
+        list.particles.push_back(ReadParticleState(FieldReader(element, ElementPath(path, index))));
+        held_ += 1;
     } catch (const FieldError& error) {
         list.fault = error.what();
     }
@@ -73,7 +74,7 @@ std::optional<std::vector<ParticleState>> ParticleLists::Claim(const std::string
         throw FieldError(ElementPath(path, *list.notAnObject) + ": expected an object");
     if (list.count > most) TooMany(path, most, list.count);
     if (list.fault) throw FieldError(*list.fault);
-    kept_ -= list.particles.size();
+    held_ -= list.particles.size();
     std::vector<ParticleState> particles = std::move(list.particles);
     lists_.erase(it);
     return particles;

@@ -18,14 +18,14 @@ namespace orrery {
 
 class ParticleLists : public ElementTaker {
   public:
-    // isList names the paths of the lists, none deeper than deepest; past mostKept particles in
-    // all, the lists are only counted and checked, for a text that holds more than any reader
-    // of it takes.
+    // isList names the paths of the lists, none deeper than deepest. A text whose lists hold
+    // more than most particles in all is refused as it is parsed, at the first one too many,
+    // with a FieldError naming it and saying refusal.
     ParticleLists(std::function<bool(const std::string&)> isList, std::size_t deepest,
-                  std::size_t mostKept);
+                  std::size_t most, std::string refusal);
     // The top object's "asteroids" and "comets", as a system file holds them, or those of its
-    // member named parent.
-    static ParticleLists OfSystem(const std::string& parent, std::size_t mostKept);
+    // member named parent; at most two lists' most particles.
+    static ParticleLists OfSystem(const std::string& parent);
 
     std::size_t Deepest() const override { return deepest_; }
     bool Takes(const std::string& path) const override { return isList_(path); }
@@ -47,8 +47,9 @@ class ParticleLists : public ElementTaker {
 
     std::function<bool(const std::string&)> isList_;
     std::size_t deepest_;
-    std::size_t mostKept_;
-    std::size_t kept_ = 0;
+    std::size_t most_;
+    std::string refusal_;
+    std::size_t held_ = 0;
     std::map<std::string, List> lists_;
 };
 

@@ -250,7 +250,7 @@ SystemState ReadSystemFields(const FieldReader& f, ParticleLists* lists) {
 }
 
 SystemState ReadSystem(const std::string& text) {
-    ParticleLists lists = ParticleLists::OfSystem("", 2 * Limits::kParticles);
+    ParticleLists lists = ParticleLists::OfSystem("");
     Json json = ParseBounded(text, lists);
     FieldReader f(json, "");
     f.Only({"platform", "deltaT", "cyclesPerDraw", "camOffset", "planets", "asteroids", "comets"});

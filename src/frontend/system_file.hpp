@@ -52,7 +52,7 @@ struct SystemLimits {
     static constexpr float kColor = 1e3f;
     static constexpr int kCyclesPerDraw = 1000;
     static constexpr std::size_t kPlanets = 10000;
-    static constexpr std::size_t kParticles = 100000;  // asteroids, and comets
+    static constexpr std::size_t kParticles = 1000000;  // asteroids, and comets
     static constexpr std::size_t kFileBytes = 32u << 20;
     // Values of the whole file, counted as it is parsed, so that a file of empty objects
     // cannot take the memory before the counts above are checked.

@@ -51,8 +51,8 @@ Outcome Whole(const std::string& text, std::size_t most) {
     return Read([&] { return ParseJson(text); }, nullptr, most);
 }
 
-Outcome Streamed(const std::string& text, std::size_t most, std::size_t kept = kAny) {
-    ParticleLists lists = ParticleLists::OfSystem("", kept);
+Outcome Streamed(const std::string& text, std::size_t most) {
+    ParticleLists lists = ParticleLists::OfSystem("");
     return Read([&] { return ParseJson(text, lists); }, &lists, most);
 }
 
@@ -104,7 +104,7 @@ TEST(ParticleLists, TakenElementsAreNotKeptAndOnlyTheRestCountsAgainstTheValues)
     for (int i = 0; i < 1000; ++i)
         many += std::string(i ? "," : "") + R"({"x": )" + std::to_string(i) + R"(, "y": 2})";
     many += "]}";
-    ParticleLists lists = ParticleLists::OfSystem("", kAny);
+    ParticleLists lists = ParticleLists::OfSystem("");
     Json json = ParseJson(many, lists, 10, ", too many");
     EXPECT_EQ(json["asteroids"], Json::array());
     FieldReader f(json, "");
@@ -125,7 +125,7 @@ TEST(ParticleLists, TakenElementsAreNotKeptAndOnlyTheRestCountsAgainstTheValues)
         {R"({"asteroids": [{"x": [1, 2, 3, 4, 5, 6, 7]}]})", true},
     };
     for (const Case& c : cases) {
-        ParticleLists bounded = ParticleLists::OfSystem("", kAny);
+        ParticleLists bounded = ParticleLists::OfSystem("");
         try {
             ParseJson(c.text, bounded, 10, ", too many");
             EXPECT_FALSE(c.refused) << c.text;
@@ -136,25 +136,39 @@ TEST(ParticleLists, TakenElementsAreNotKeptAndOnlyTheRestCountsAgainstTheValues)
     }
 }
 
-// Past the particles it keeps, a list is still counted and checked, so that its refusal reads
-// as before; what it hands over is only what it kept.
-TEST(ParticleLists, PastWhatItKeepsAListIsStillCountedAndChecked) {
-    const char* text = R"({"asteroids": [{"x": 1}, {"x": 2}], "comets": [{"x": 3}, {}, {"q": 1}]})";
-    EXPECT_EQ(Streamed(text, 2, 2).error, "comets: at most 2 bodies, not 3");
-    EXPECT_EQ(Streamed(text, kAny, 2).error, "comets[2]: unknown field \"q\"");
-    const char* fine = R"({"asteroids": [{"x": 1}, {"x": 2}], "comets": [{"x": 3}]})";
-    Outcome kept = Streamed(fine, kAny, 2);
-    EXPECT_EQ(kept.error, "");
-    EXPECT_EQ(kept.asteroids.size(), 2u);
-    EXPECT_EQ(kept.comets.size(), 0u);
-    // A list replaced by a repeated key gives back what it kept.
-    const char* again = R"({"asteroids": [{"x": 1}, {"x": 2}], "asteroids": [], "comets": [{}]})";
-    EXPECT_EQ(Streamed(again, kAny, 1).comets.size(), 1u);
+// The particles of all lists together are bounded as they are read; a list replaced by a
+// repeated key no longer counts, and neither do elements that do not read.
+TEST(ParticleLists, MoreParticlesThanAnyReaderTakesAreRefusedAsTheyArrive) {
+    auto lists = [] {
+        return ParticleLists([](const std::string& path) { return path != "planets"; }, 1, 3,
+                             "too many");
+    };
+    struct Case {
+        const char* text;
+        const char* refusal;  // none: parsed
+    };
+    const Case cases[] = {
+        {R"({"asteroids": [{}, {}], "comets": [{}]})", nullptr},
+        {R"({"asteroids": [{}, {}], "comets": [{}, {"x": 1}]})", "comets[1]: too many"},
+        {R"({"asteroids": [{}, {}], "asteroids": [{}], "comets": [{}, {}]})", nullptr},
+        {R"({"asteroids": [{}, {}, 1, {"q": 1}, {}], "comets": [{}, {}]})", "comets[1]: too many"},
+        {R"({"asteroids": [{}, {}, 1, {"q": 1}, {}], "planets": [{}, {}]})", nullptr},
+    };
+    for (const Case& c : cases) {
+        ParticleLists taker = lists();
+        try {
+            ParseJson(c.text, taker);
+            EXPECT_EQ(c.refusal, nullptr) << c.text;
+        } catch (const FieldError& error) {
+            ASSERT_NE(c.refusal, nullptr) << c.text << " -> " << error.what();
+            EXPECT_STREQ(error.what(), c.refusal);
+        }
+    }
 }
 
 TEST(ParticleLists, AMemberListOfTheSystemIsTakenUnderItsPath) {
     const char* text = R"({"system": {"asteroids": [{"x": 1}, {"y": 2e30}]}, "asteroids": [{}]})";
-    ParticleLists lists = ParticleLists::OfSystem("system", kAny);
+    ParticleLists lists = ParticleLists::OfSystem("system");
     Json json = ParseJson(text, lists);
     EXPECT_EQ(json["system"]["asteroids"], Json::array());
     EXPECT_EQ(json["asteroids"].size(), 1u);

@@ -9,8 +9,8 @@
 namespace orrery::lab {
 
 struct LabLimits {
-    // A script file or standard input; bigger is not a script someone wrote.
-    static constexpr std::size_t kScriptBytes = 4u << 20;
+    // A script file or standard input: room for the most bodies below, written out in full.
+    static constexpr std::size_t kScriptBytes = 64u << 20;
     // Values of a script held at once as it is read: all but the asteroids and comets of its
     // lists, which are read one at a time; counted as the text is parsed, so that a script of
     // countless small values cannot take the memory.
@@ -20,7 +20,8 @@ struct LabLimits {
     // Integration cycles of a whole run: frames times cyclesPerDraw.
     static constexpr long long kCycles = 10000000;
     // Bodies at once: planets, asteroids and comets, the starting ones and every one a step adds.
-    static constexpr long long kBodies = 20000;
+    // A body costs the lab a couple of hundred bytes, so these take a few hundred megabytes.
+    static constexpr long long kBodies = 1000000;
     // Pulls of a whole run: in every cycle each planet and star pulls every body, so the
     // integration's work is planets times bodies times cycles, bounded as a whole.
     static constexpr long long kPulls = 10000000000LL;

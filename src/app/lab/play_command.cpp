@@ -157,7 +157,7 @@ std::vector<float> ReadFrameTimes(const FieldReader& f) {
 }  // namespace
 
 ParticleLists PlayScriptLists() {
-    return ParticleLists::OfSystem("system", 2 * SystemLimits::kParticles);
+    return ParticleLists::OfSystem("system");
 }
 
 PlayScript ReadPlayScript(const Json& json, ParticleLists* lists) {

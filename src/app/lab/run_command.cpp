@@ -48,8 +48,8 @@ struct Scenario {
     std::vector<Step> steps;
 };
 
-// The bodies of the scenario's lists and of its addAsteroids steps, read as the text is parsed.
-// Past the lab's bodies nothing more is kept: such a scenario is refused anyway.
+// The bodies of the scenario's lists and of its addAsteroids steps, read as the text is parsed;
+// more than the lab's bodies in all are refused there and then.
 ParticleLists ScenarioLists() {
     auto isList = [](const std::string& path) {
         if (path == "asteroids" || path == "comets") return true;
@@ -59,7 +59,8 @@ ParticleLists ScenarioLists() {
         return !p.empty() &&
                std::all_of(p.begin(), p.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
-    return ParticleLists(isList, 3, static_cast<std::size_t>(LabLimits::kBodies));
+    return ParticleLists(isList, 3, static_cast<std::size_t>(LabLimits::kBodies),
+                         "more than the lab's " + std::to_string(LabLimits::kBodies) + " bodies");
 }
 
 template <class T>
@@ -133,16 +134,20 @@ void CheckLimits(const Scenario& s) {
     // The scene's own sun stands in for a missing reference body.
     double planets = static_cast<double>(std::max<std::size_t>(system.planets.size(), 1));
     double bodies = planets + static_cast<double>(system.asteroids.size() + system.comets.size());
+    auto checkBodies = [&bodies](const std::string& where) {
+        if (bodies > static_cast<double>(LabLimits::kBodies)) {
+            throw ScriptError(where + ": the run would hold " + FormatCount(bodies) +
+                              " bodies, more than the lab's " + std::to_string(LabLimits::kBodies));
+        }
+    };
+    checkBodies(system.comets.empty() ? "asteroids" : "comets");
     long long frames = 0;
     double pulls = 0;
     for (std::size_t i = 0; i < s.steps.size(); ++i) {
         std::string where = "steps[" + std::to_string(i) + "]";
         bodies += BodiesAdded(s.steps[i], system.camOffset);
         if (std::holds_alternative<AddPlanetStep>(s.steps[i])) planets += 1;
-        if (bodies > static_cast<double>(LabLimits::kBodies)) {
-            throw ScriptError(where + ": the run would hold " + FormatCount(bodies) +
-                              " bodies, more than the lab's " + std::to_string(LabLimits::kBodies));
-        }
+        checkBodies(where);
         const auto* run = std::get_if<RunFrames>(&s.steps[i]);
         if (!run) continue;
         frames += run->frames;

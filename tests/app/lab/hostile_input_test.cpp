@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/lab/lab_limits.hpp"
 #include "app/lab/play_command.hpp"
 #include "app/lab/run_command.hpp"
 #include "support/lab_outcome.hpp"
@@ -48,7 +49,8 @@ TEST(HostileInput, ScenariosPastWhatTheLabRunsAreRefusedWithOneLine) {
         {R"({"steps": [{"do": "run", "frames": 600000}, {"do": "run", "frames": 600000}]})",
          "steps[1].frames"},
         {R"({"cyclesPerDraw": 1000, "steps": [{"do": "run", "frames": 20000}]})", "cycles"},
-        {R"({"steps": [{"do": "addBelt", "x": 10000, "y": 0}]})", "150001 bodies, more than the lab's 20000"},
+        {R"({"steps": [{"do": "addBelt", "x": 70000, "y": 0}]})",
+         "1050001 bodies, more than the lab's 1000000"},
         {R"({"steps": [{"do": "addBelt", "x": 1e5}]})", "steps[0]"},
         {R"({"steps": [{"do": "addBelt", "x": 1000}, {"do": "run", "frames": 20000},
             {"do": "addPlanet", "mass": 1, "x": 3}, {"do": "run", "frames": 400000}]})",
@@ -56,6 +58,25 @@ TEST(HostileInput, ScenariosPastWhatTheLabRunsAreRefusedWithOneLine) {
     };
     for (const Case& c : cases) {
         ExpectRejected(CaptureLab(RunScenario, c.input), c.input, c.mentions, "orrery-lab run: ");
+    }
+}
+
+// The starting bodies count as the ones steps add do, and lists that hold more than the lab's
+// bodies are refused as they are read.
+TEST(HostileInput, ScenariosThatStartWithTooManyBodiesAreRefusedWithOneLine) {
+    std::string asteroids = R"({"asteroids": [{})";
+    for (long long i = 1; i < LabLimits::kBodies; ++i)
+        asteroids += ",{}";
+    asteroids += "]";
+    const Case cases[] = {
+        {asteroids + "}", "asteroids: the run would hold 1000001 bodies, more than the lab's"},
+        {asteroids + R"(, "comets": [{}]})", "comets[0]: more than the lab's 1000000 bodies"},
+        {asteroids + R"(, "steps": [{"do": "addAsteroids", "bodies": [{"x": 1}]}]})",
+         "steps[0].bodies[0]: more than the lab's 1000000 bodies"},
+    };
+    for (const Case& c : cases) {
+        ExpectRejected(CaptureLab(RunScenario, c.input), "a long list", c.mentions,
+                       "orrery-lab run: ");
     }
 }
 
