@@ -37,6 +37,11 @@ std::optional<Asteroid> GameScript::SpawnAsteroid(float x, float y) {
     return roid;
 }
 
+SceneObject* GameScript::AsteroidSwarm() const {
+    ImpostorSwarm* shown = roidSwarm.get();
+    return shown ? &shown->gameObject() : nullptr;
+}
+
 // The asteroids are members of one object under `system` with the template's name and look;
 // each is drawn as a copy of the template would be.
 void GameScript::ShowAsteroidSwarm() {

@@ -12,7 +12,7 @@ World& Component::world() const {
 }
 
 SceneObject::SceneObject(World& world, std::string objectName)
-    : name(std::move(objectName)), world_(&world) {}
+    : name(std::move(objectName)), world_(&world), serial_(world.TakeSerial()) {}
 
 SceneObject::~SceneObject() = default;
 

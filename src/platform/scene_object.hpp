@@ -1,5 +1,6 @@
 #pragma once
 // An object of a scene: name, tag, layer, active flag, a transform and its components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ class SceneObject : public Object {
     bool IsDestroyPending() const { return destroyPending_; }
 
     World& world() const { return *world_; }
+    // The object's place in the order its world made things, earliest lowest.
+    std::uint64_t serial() const { return serial_; }
 
     template <class T>
     T* AddComponent() {
@@ -58,6 +61,7 @@ class SceneObject : public Object {
   private:
     friend class World;
     World* world_;
+    std::uint64_t serial_;
     bool active_ = true;
     bool template_ = false;
     bool destroyPending_ = false;

@@ -3,6 +3,7 @@
 // that runs them. A frame reads input, runs pending Starts, updates every component in
 // creation order, advances routines and timers, renders, runs OnPostRender, then removes what
 // was destroyed during the frame and performs a requested scene load.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -89,6 +90,9 @@ class World {
     // The active camera of the object tagged "MainCamera", or none.
     Camera* mainCamera() const;
     std::size_t objectCount() const { return objects_.size(); }
+    // The next place in the order of creation: every object takes one when it is made, and so
+    // may anything made in the world's order without an object of its own.
+    std::uint64_t TakeSerial() { return serials_++; }
 
   private:
     friend class SceneObject;
@@ -137,6 +141,7 @@ class World {
     std::string requestedScene_;
     bool building_ = false;
     double clock_ = 0;
+    std::uint64_t serials_ = 0;
     Ref<SceneObject> mouseTarget_;
     mutable Ref<Camera> mainCamera_;  // the last one found, checked again on every use
     World* previous_;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/world.hpp"
+
 namespace orrery {
 
 namespace {
@@ -55,6 +57,11 @@ Asteroid AsteroidList::AtLane(std::size_t lane) const {
 
 void AsteroidList::push_back(const Asteroid& asteroid) {
     std::size_t lane = lanes_;
+    if (world_) {
+        std::uint64_t serial = world_->TakeSerial();
+        if (runs_.empty() || runs_.back().serial + (lane - runs_.back().lane) != serial)
+            runs_.push_back({lane, serial});
+    }
     if (Padded(lane + 1) > x_.size()) {
         Resize(lane + 1);
     } else {
@@ -81,6 +88,7 @@ void AsteroidList::erase(std::size_t index) {
 
 void AsteroidList::clear() {
     gaps_.clear();
+    runs_.clear();
     Resize(0);
 }
 
@@ -131,14 +139,35 @@ std::int64_t AsteroidList::FirstWithin(float px, float py, float reach, std::siz
     return -1;
 }
 
+std::uint64_t AsteroidList::SerialAt(std::size_t lane) const {
+    auto after = std::upper_bound(runs_.begin(), runs_.end(), lane,
+                                  [](std::size_t at, const Run& run) { return at < run.lane; });
+    if (after == runs_.begin()) return 0;  // made before the list counted
+    const Run& run = *(after - 1);
+    return run.serial + (lane - run.lane);
+}
+
+std::optional<std::uint64_t> AsteroidList::FirstSerial() const {
+    if (empty() || runs_.empty()) return std::nullopt;
+    return SerialAt(LaneOf(0));
+}
+
 void AsteroidList::Compact() {
     std::size_t kept = 0;
+    std::vector<Run>& runs = keptRuns_;
+    runs.clear();
     ForEachLane(0, lanes_, [&](std::size_t lane, std::size_t) {
         for (auto* column : {&x_, &y_, &z_, &vx_, &vy_, &dx_, &dy_, &cx_, &cy_})
             (*column)[kept] = (*column)[lane];
+        if (!runs_.empty()) {
+            std::uint64_t serial = SerialAt(lane);
+            if (runs.empty() || runs.back().serial + (kept - runs.back().lane) != serial)
+                runs.push_back({kept, serial});
+        }
         ++kept;
     });
     gaps_.clear();
+    runs_.swap(runs);
     Resize(kept);
 }
 

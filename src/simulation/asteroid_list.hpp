@@ -7,10 +7,14 @@
 // stays, at a position that is not a number, so it touches nothing and never escapes while the
 // others keep their lanes for the rest of the cycle; Tidy closes the gaps between frames once
 // they are many.
+//
+// Each asteroid also takes its place in its world's order of creation, as its own object would
+// have, so that whoever lists the scene's objects in that order can place the asteroids there.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "platform/math.hpp"
@@ -18,6 +22,8 @@
 #include "simulation/nbody_kernel.hpp"
 
 namespace orrery {
+
+class World;
 
 class AsteroidList {
   public:
@@ -54,6 +60,11 @@ class AsteroidList {
     Iterator begin() const { return {*this, 0, 0}; }
     Iterator end() const { return {*this, lanes_, gaps_.size()}; }
 
+    // From now on every asteroid appended takes a place in that world's order of creation.
+    void TakeSerialsFrom(World& world) { world_ = &world; }
+    // The place in the order of creation of the first asteroid of the list, or none.
+    std::optional<std::uint64_t> FirstSerial() const;
+
     // The lanes, for the integration cycle: gaps are left where they are until Tidy.
     std::size_t lanes() const { return lanes_; }
     ParticleArrays arrays();
@@ -83,10 +94,20 @@ class AsteroidList {
     void Compact();
     void Store(std::size_t lane, const Asteroid& asteroid);
     void Hide(std::size_t lane);
+    std::uint64_t SerialAt(std::size_t lane) const;
+
+    // Lanes from `lane` on, up to the next run, were made one right after another from
+    // `serial` on.
+    struct Run {
+        std::size_t lane;
+        std::uint64_t serial;
+    };
 
     std::size_t lanes_ = 0;
     std::vector<float> x_, y_, z_, vx_, vy_, dx_, dy_, cx_, cy_;
     std::vector<std::size_t> gaps_;  // in order
+    World* world_ = nullptr;
+    std::vector<Run> runs_, keptRuns_;
 };
 
 template <class Visit>

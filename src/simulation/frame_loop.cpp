@@ -27,6 +27,7 @@ bool WarnsOfIdleReturn() {
 
 void GameScript::Awake() {
     resolution = Vector3(static_cast<float>(Screen::width), static_cast<float>(Screen::height), 0);
+    asteroids.TakeSerialsFrom(world());
 }
 
 void GameScript::Start() {

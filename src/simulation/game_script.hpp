@@ -127,6 +127,8 @@ class GameScript : public ComponentOf<GameScript, ControlTarget> {
     // A copy of the `asteroid` template's record at (x, y), shown under `system`, for the
     // caller to append to `asteroids`; none without the template or `system`.
     std::optional<Asteroid> SpawnAsteroid(float x, float y);
+    // The object that shows the asteroids, while there are any.
+    SceneObject* AsteroidSwarm() const;
     void ObjectAdded();
     void UpdateDatabase();
 

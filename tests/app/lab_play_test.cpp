@@ -120,6 +120,43 @@ TEST(LabPlay, LeavingPlayReportsTheSceneReached) {
     EXPECT_TRUE(r["dock"].empty());
 }
 
+// The scene's objects are listed by name in the order they were made; the asteroids stand
+// where the first live asteroid was made, as its own object would. Three asteroids start the
+// system, a swipe then makes a comet and a drop a cluster; the three fly out past the escape
+// distance, or stay.
+TEST(LabPlay, VisibleObjectsFollowTheOrderTheLiveAsteroidsWereMadeIn) {
+    const std::string script = R"({"platform": "webgl", "seed": 3, "frames": 80,
+        "system": {"planets": [{"title": "Sun", "isStar": true, "mass": 333000, "scale": 1}],
+                   "asteroids": [{"x": 990, "vx": V}, {"x": 991, "y": 1, "vx": V},
+                                 {"x": 992, "y": 2, "vx": V}]},
+        "events": [{"frame": 5, "mouse": {"x": 640, "y": 300, "down": 0}},
+                   {"frame": 6, "mouse": {"x": 700, "y": 330}},
+                   {"frame": 7, "mouse": {"x": 760, "y": 360, "up": 0}},
+                   {"frame": 12, "mouse": {"x": 1221, "y": 48, "down": 0}},
+                   {"frame": 13, "mouse": {"x": 1000, "y": 300}},
+                   {"frame": 14, "mouse": {"x": 900, "y": 400, "up": 0}}]})";
+    struct Case {
+        const char* speed;
+        std::size_t asteroids;
+        bool asteroidFirst;
+    };
+    for (const Case& c : {Case{"-10", 30, false}, Case{"0", 33, true}}) {
+        std::string text = script;
+        for (std::size_t at; (at = text.find("V}")) != std::string::npos;)
+            text.replace(at, 1, c.speed);
+        LabOutcome outcome = Play(text);
+        nlohmann::json report = testing::LabJson(outcome);
+        ASSERT_EQ(report["asteroids"].size(), c.asteroids) << c.speed;
+        ASSERT_EQ(report["game"]["numComets"], 1) << c.speed;
+        std::size_t visible = outcome.out.find("\"visible\"");
+        std::size_t asteroid = outcome.out.find("\"Asteroid\"", visible);
+        std::size_t comet = outcome.out.find("\"Comet\"", visible);
+        ASSERT_NE(asteroid, std::string::npos);
+        ASSERT_NE(comet, std::string::npos);
+        EXPECT_EQ(asteroid < comet, c.asteroidFirst) << c.speed;
+    }
+}
+
 TEST(LabPlay, TheSameScriptGivesTheSameBytes) {
     const char* script = R"({"seed": 7, "frames": 40, "events": [
         {"frame": 0, "touch": {"id": 0, "phase": "began", "x": 1105, "y": 48}},

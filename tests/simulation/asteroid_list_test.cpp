@@ -6,6 +6,9 @@
 #include <random>
 #include <vector>
 
+#include "platform/headless/headless_backend.hpp"
+#include "platform/world.hpp"
+
 namespace orrery {
 namespace {
 
@@ -101,6 +104,32 @@ TEST(AsteroidList, ATakenAsteroidStaysInTheListUntilItIsRemoved) {
     list.erase(list.IndexOfLane(2));
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[2].x, 3);
+}
+
+// Each asteroid takes its place in the world's order of creation; the first live one's place
+// survives removals and the closing of gaps.
+TEST(AsteroidList, TheFirstAsteroidKeepsItsPlaceInTheOrderOfCreation) {
+    HeadlessBackend backend;
+    World world(backend);
+    AsteroidList list;
+    EXPECT_EQ(list.FirstSerial(), std::nullopt);
+    list.TakeSerialsFrom(world);
+    std::vector<std::uint64_t> made;
+    for (int batch = 0; batch < 4; ++batch) {
+        std::uint64_t before = world.CreateObject("between")->serial();
+        for (int i = 0; i < 10; ++i) {
+            made.push_back(before + 1 + static_cast<std::uint64_t>(i));
+            list.push_back(Numbered(float(made.size())));
+        }
+    }
+    EXPECT_EQ(world.CreateObject("after")->serial(), made.back() + 1) << "each took one";
+    for (std::size_t removed = 0; removed < 35; ++removed) {
+        list.erase(0);
+        list.Tidy();
+        ASSERT_EQ(list.FirstSerial(), made[removed + 1]) << removed;
+    }
+    list.clear();
+    EXPECT_EQ(list.FirstSerial(), std::nullopt);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "app/lab/play_report.hpp"
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "app/lab/stats_command.hpp"
@@ -111,10 +113,26 @@ void WriteLabels(JsonWriter& json, World& world) {
     json.EndObject();
 }
 
-void WriteVisible(JsonWriter& json, World& world) {
+// In the order the objects were made. The asteroids' swarm stands where the first asteroid was
+// made, as that asteroid's own object would.
+std::vector<SceneObject*> InOrderOfCreation(World& world, const GameScript* game) {
+    std::vector<SceneObject*> objects = world.Objects();
+    const SceneObject* swarm = game ? game->AsteroidSwarm() : nullptr;
+    std::optional<std::uint64_t> first = game ? game->asteroids.FirstSerial() : std::nullopt;
+    if (!swarm || !first) return objects;
+    auto serial = [&](const SceneObject* object) {
+        return object == swarm ? *first : object->serial();
+    };
+    std::stable_sort(
+        objects.begin(), objects.end(),
+        [&](const SceneObject* a, const SceneObject* b) { return serial(a) < serial(b); });
+    return objects;
+}
+
+void WriteVisible(JsonWriter& json, World& world, const GameScript* game) {
     std::vector<std::string> order;
     std::map<std::string, bool> shown;
-    for (SceneObject* object : world.Objects()) {
+    for (SceneObject* object : InOrderOfCreation(world, game)) {
         if (object->name.empty()) continue;
         auto [entry, isNew] = shown.try_emplace(object->name, false);
         if (isNew) order.push_back(object->name);
@@ -211,7 +229,7 @@ std::string PlayReport(Session& session, int framesRun) {
     WriteBodies(json, game);
     WriteCameraRig(json, world);
     WriteLabels(json, world);
-    WriteVisible(json, world);
+    WriteVisible(json, world, game);
     WriteDock(json, world, game);
     WriteStrings(json, "log", Log::Lines());
     WriteStrings(json, "sounds", session.backend().soundsPlayed());
