@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -74,62 +75,105 @@ Files::Kind Files::KindOf(const std::string& path) {
     return Kind::Other;
 }
 
-std::optional<std::vector<std::uint8_t>> Files::Read(const std::string& path, std::size_t maxBytes,
-                                                     std::string& error, Accept accept) {
+namespace {
+
+// The descriptor of a file to read whole, or -1 with error set; sizeHint is its size on disk
+// when it is a regular file.
+int OpenToRead(const std::string& path, Files::Accept accept, std::string& error,
+               std::size_t& sizeHint) {
     auto acceptable = [accept](mode_t mode) {
-        return S_ISREG(mode) || (accept == kPipesToo && S_ISFIFO(mode));
+        return S_ISREG(mode) || (accept == Files::kPipesToo && S_ISFIFO(mode));
     };
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         error = SystemError("cannot open", path);
-        return std::nullopt;
+        return -1;
     }
-    const char* wanted =
-        accept == kPipesToo ? " is neither a regular file nor a pipe" : " is not a regular file";
+    const char* wanted = accept == Files::kPipesToo ? " is neither a regular file nor a pipe"
+                                                    : " is not a regular file";
     if (!acceptable(info.st_mode)) {
         error = path + wanted;
-        return std::nullopt;
+        return -1;
     }
     // Without waiting for a writer; the type is checked again on what was opened, in case the
     // path changed in between.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         error = SystemError("cannot open", path);
-        return std::nullopt;
+        return -1;
     }
     if (::fstat(fd, &info) != 0 || !acceptable(info.st_mode)) {
         ::close(fd);
         error = path + wanted;
-        return std::nullopt;
+        return -1;
     }
     // A pipe's writer may still be on its way: wait for its bytes, up to its end.
     if (S_ISFIFO(info.st_mode)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    std::optional<std::vector<std::uint8_t>> bytes = ReadDescriptor(fd, path, maxBytes, error);
-    ::close(fd);
-    return bytes;
+    sizeHint = S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
+    return fd;
 }
 
-std::optional<std::vector<std::uint8_t>> Files::ReadDescriptor(int fd, const std::string& name,
-                                                               std::size_t maxBytes,
-                                                               std::string& error) {
-    // The size on disk is not trusted: the file is read in chunks until the cap is passed.
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[4096];
+// The size on disk is not trusted: the file is read until its end and refused once past the
+// cap. The size only spares growing the buffer, so that a big file takes its own size once.
+template <class Buffer>
+std::optional<Buffer> ReadUpTo(int fd, const std::string& name, std::size_t maxBytes,
+                               std::size_t sizeHint, std::string& error) {
+    constexpr std::size_t kChunk = 4096;
+    Buffer bytes;
+    // One byte more, so that the read that finds the end needs no room of its own.
+    bytes.reserve(std::min(sizeHint, maxBytes) + 1);
     for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        std::size_t size = bytes.size();
+        std::size_t room = bytes.capacity() > size ? bytes.capacity() - size : kChunk;
+        room = std::min(room, maxBytes + 1 - size);
+        bytes.resize(size + room);
+        ssize_t n = ::read(fd, bytes.data() + size, room);
+        bytes.resize(size + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             error = SystemError("cannot read", name);
             return std::nullopt;
         }
-        if (n == 0) break;
-        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+        if (n == 0) return bytes;
+        if (bytes.size() > maxBytes) {
             error = name + " is larger than " + std::to_string(maxBytes) + " bytes";
             return std::nullopt;
         }
-        bytes.insert(bytes.end(), chunk, chunk + n);
     }
+}
+
+template <class Buffer>
+std::optional<Buffer> ReadFile(const std::string& path, std::size_t maxBytes, std::string& error,
+                               Files::Accept accept) {
+    std::size_t sizeHint = 0;
+    int fd = OpenToRead(path, accept, error, sizeHint);
+    if (fd < 0) return std::nullopt;
+    std::optional<Buffer> bytes = ReadUpTo<Buffer>(fd, path, maxBytes, sizeHint, error);
+    ::close(fd);
     return bytes;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> Files::Read(const std::string& path, std::size_t maxBytes,
+                                                     std::string& error, Accept accept) {
+    return ReadFile<std::vector<std::uint8_t>>(path, maxBytes, error, accept);
+}
+
+std::optional<std::string> Files::ReadText(const std::string& path, std::size_t maxBytes,
+                                           std::string& error, Accept accept) {
+    return ReadFile<std::string>(path, maxBytes, error, accept);
+}
+
+std::optional<std::vector<std::uint8_t>> Files::ReadDescriptor(int fd, const std::string& name,
+                                                               std::size_t maxBytes,
+                                                               std::string& error) {
+    return ReadUpTo<std::vector<std::uint8_t>>(fd, name, maxBytes, 0, error);
+}
+
+std::optional<std::string> Files::ReadDescriptorText(int fd, const std::string& name,
+                                                     std::size_t maxBytes, std::string& error) {
+    return ReadUpTo<std::string>(fd, name, maxBytes, 0, error);
 }
 
 bool Files::WriteAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,

@@ -30,6 +30,11 @@ struct Files {
     static std::optional<std::vector<std::uint8_t>> ReadDescriptor(int fd, const std::string& name,
                                                                    std::size_t maxBytes,
                                                                    std::string& error);
+    // The same two as text, read straight into the string.
+    static std::optional<std::string> ReadText(const std::string& path, std::size_t maxBytes,
+                                               std::string& error, Accept accept = kRegularOnly);
+    static std::optional<std::string> ReadDescriptorText(int fd, const std::string& name,
+                                                         std::size_t maxBytes, std::string& error);
     // Writes a new file beside path and renames it over path, so that a crash part way
     // leaves either the old file or the new one. Missing folders are created.
     static bool WriteAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,

@@ -13,12 +13,12 @@ namespace orrery::lab {
 
 std::string ReadScriptSource(const std::string& path) {
     std::string error;
-    std::optional<std::vector<std::uint8_t>> bytes =
-        path == "-"
-            ? Files::ReadDescriptor(STDIN_FILENO, "standard input", LabLimits::kScriptBytes, error)
-            : Files::Read(path, LabLimits::kScriptBytes, error, Files::kPipesToo);
-    if (!bytes) throw ScriptError("cannot read the script: " + error);
-    return std::string(bytes->begin(), bytes->end());
+    std::optional<std::string> text =
+        path == "-" ? Files::ReadDescriptorText(STDIN_FILENO, "standard input",
+                                                LabLimits::kScriptBytes, error)
+                    : Files::ReadText(path, LabLimits::kScriptBytes, error, Files::kPipesToo);
+    if (!text) throw ScriptError("cannot read the script: " + error);
+    return std::move(*text);
 }
 
 Json ParseScript(std::string text, ParticleLists& lists) {
