@@ -1,7 +1,8 @@
-// Whole frames of the play scene in a window that is never shown: 100 planets and stars,
-// 10,000 asteroids and 20 comets at 1280x720, with the time split into the simulation, the
-// renderer's own work (the draw list and the vertex data) and the GL driver (until it has
-// finished the frame).
+// Whole frames of the play scene in a window that is never shown, at 1280x720: 100 planets and
+// stars, 10,000 asteroids and 20 comets spread over the view; and a belt of 100,000 asteroids
+// around the Sun with four planets, as bench/game_fps.sh plays it. The time is split into the
+// simulation, the draw list, the renderer's own work (the vertex data) and the GL driver (until
+// it has finished the frame).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +11,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include <sys/resource.h>
+
+#include "frontend/system_file.hpp"
 #include "platform/random.hpp"
 #include "platform/screen.hpp"
 #include "platform/sdl/renderer.hpp"
@@ -22,6 +26,15 @@
 namespace orrery {
 namespace {
 
+// Processor time of every thread of the process (the GL driver's among them), which tells a
+// frame's work apart from its waiting on a shared machine.
+double ProcessCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 double Ms(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
         .count();
@@ -32,7 +45,9 @@ struct WindowedSystem {
     std::unique_ptr<World> world;
     GameScript* game = nullptr;
 
-    explicit WindowedSystem(std::string& error) {
+    enum class Content { Spread, Belt };
+
+    WindowedSystem(Content content, std::string& error) {
         WindowOptions options;
         options.hidden = true;
         options.vsync = false;
@@ -46,8 +61,49 @@ struct WindowedSystem {
         RegisterScenes(*world);
         world->LoadSceneNow("main");
         game = world->Find("Scripts")->GetComponent<GameScript>();
+        if (content == Content::Belt) {
+            StartSystem(*world, *game, Belt(100000));
+            world->RunFrames(3);
+            return;
+        }
         world->RunPendingStarts();
         Populate();
+    }
+
+    // The Sun, four planets and a belt from 3.5 to 8 units out, every body on a circular orbit.
+    static SystemState Belt(int asteroids) {
+        const float sunMass = 333000, orbital = std::sqrt(1.16e-4f);
+        auto orbit = [&](float x, float y, ParticleState& s) {
+            float r = std::hypot(x, y), speed = orbital * std::sqrt(sunMass / r);
+            s.x = x, s.y = y, s.vx = y / r * speed, s.vy = -x / r * speed;
+        };
+        SystemState system;
+        auto body = [](const char* title, bool star, float mass, float scale) {
+            PlanetState p;
+            p.title = title, p.isStar = star, p.mass = mass, p.scale = scale;
+            return p;
+        };
+        system.planets.push_back(body("Sun", true, sunMass, 1));
+        const float radii[] = {2, 2.8f, 9, 11};
+        for (int i = 0; i < 4; ++i) {
+            PlanetState p = body("Planet", false, 1 + 50 * static_cast<float>(i), 0.15f);
+            ParticleState s;
+            orbit(radii[i], 0, s);
+            p.x = s.x, p.vx = s.vx, p.vy = s.vy;
+            system.planets.push_back(p);
+        }
+        std::uint32_t state = 7;
+        auto next = [&state] {
+            state = state * 1664525u + 1013904223u;
+            return static_cast<float>(state >> 8) / 16777216.0f;
+        };
+        for (int i = 0; i < asteroids; ++i) {
+            float r = 3.5f + 4.5f * next(), a = 6.2831853f * next();
+            ParticleState s;
+            orbit(r * std::cos(a), r * std::sin(a), s);
+            system.asteroids.push_back(s);
+        }
+        return system;
     }
 
     void Populate() {
@@ -87,9 +143,9 @@ struct WindowedSystem {
     }
 };
 
-void BM_PlayFrame1280x720(benchmark::State& state) {
+void PlayFrames(benchmark::State& state, WindowedSystem::Content content) {
     std::string error;
-    WindowedSystem system(error);
+    WindowedSystem system(content, error);
     if (!system.backend) {
         state.SkipWithError(error.c_str());
         return;
@@ -97,6 +153,7 @@ void BM_PlayFrame1280x720(benchmark::State& state) {
     DrawList scratch;
     double sim = 0, list = 0, prepare = 0, driver = 0;
     int frames = 0;
+    double cpuAtStart = ProcessCpuMs();
     for (auto _ : state) {
         auto started = std::chrono::steady_clock::now();
         system.world->Frame();
@@ -118,6 +175,7 @@ void BM_PlayFrame1280x720(benchmark::State& state) {
             std::fprintf(stderr, "no picture: %s\n", why.c_str());
     }
     double n = frames > 0 ? frames : 1;
+    state.counters["all_threads_cpu_ms"] = (ProcessCpuMs() - cpuAtStart) / n;
     double drawing = (list + prepare + driver) / n;
     state.counters["sim_ms"] = sim / n;
     state.counters["drawlist_ms"] = list / n;
@@ -130,7 +188,15 @@ void BM_PlayFrame1280x720(benchmark::State& state) {
     state.counters["draw_calls"] = system.backend->renderer().lastTimes().drawCalls;
     state.SetLabel(system.backend->contextDescription());
 }
+void BM_PlayFrame1280x720(benchmark::State& state) {
+    PlayFrames(state, WindowedSystem::Content::Spread);
+}
 BENCHMARK(BM_PlayFrame1280x720)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_Belt100kFrame1280x720(benchmark::State& state) {
+    PlayFrames(state, WindowedSystem::Content::Belt);
+}
+BENCHMARK(BM_Belt100kFrame1280x720)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace
 }  // namespace orrery

@@ -82,8 +82,12 @@ void GameLoop::EnterFirstScene(const Options& options) {
 
 bool GameLoop::Step() {
     if (!world_ || !backend_->running() || Application::quitRequested) return false;
-    if (framesRun_ == 0) firstFrame_ = std::chrono::steady_clock::now();
+    auto started = std::chrono::steady_clock::now();
+    if (framesRun_ == 0) firstFrame_ = started;
     world_->Frame();
+    frameMs_ +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
     ++framesRun_;
     if (recorder_) recorder_->AfterFrame();
     if (frameLimit_ > 0 && framesRun_ >= frameLimit_) return false;

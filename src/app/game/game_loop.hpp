@@ -26,6 +26,8 @@ class GameLoop {
     // The frames run so far and the seconds since the first of them began.
     long long framesRun() const { return framesRun_; }
     double secondsRun() const;
+    // Milliseconds the world's frames took, all of them together.
+    double frameMs() const { return frameMs_; }
 
     World* world() { return world_.get(); }
     SdlBackend* backend() { return backend_.get(); }
@@ -41,6 +43,7 @@ class GameLoop {
     long long frameLimit_ = 0;  // 0 for none
     long long framesRun_ = 0;
     std::chrono::steady_clock::time_point firstFrame_;
+    double frameMs_ = 0;
 };
 
 }  // namespace orrery::game

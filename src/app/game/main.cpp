@@ -6,6 +6,26 @@
 #include "app/game/game_loop.hpp"
 #include "app/game/options.hpp"
 #include "platform/log.hpp"
+#include "platform/sdl/sdl_backend.hpp"
+
+namespace {
+
+// Where a frame's time went, on average: what the backend measured of the drawing, and the
+// rest of the world's frame (simulation, scripts, the draw list).
+void PrintFrameCosts(orrery::game::GameLoop& game) {
+    const orrery::DrawCosts& costs = game.backend()->drawCosts();
+    if (costs.frames == 0 || game.framesRun() == 0) return;
+    double frames = static_cast<double>(costs.frames);
+    double frame = game.frameMs() / static_cast<double>(game.framesRun());
+    double drawing = (costs.rendererMs + costs.glCallsMs + costs.swapMs) / frames;
+    std::printf(
+        "orrery: a frame took %.1f ms: game %.1f (simulation, scripts, draw list), renderer "
+        "%.1f, GL calls %.1f, swap %.1f (the driver finishing the frame and showing it)\n",
+        frame, frame - drawing, costs.rendererMs / frames, costs.glCallsMs / frames,
+        costs.swapMs / frames);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace orrery::game;
@@ -31,6 +51,7 @@ int main(int argc, char** argv) {
         double seconds = game.secondsRun();
         std::printf("orrery: %lld frames in %.2f s, %.1f frames/s\n", game.framesRun(), seconds,
                     seconds > 0 ? static_cast<double>(game.framesRun()) / seconds : 0.0);
+        PrintFrameCosts(game);
     }
     game.Close();
     return 0;

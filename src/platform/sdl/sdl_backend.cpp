@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/application.hpp"
 #include "platform/audio.hpp"
@@ -378,8 +379,20 @@ void SdlBackend::Render(const DrawList& list) {
         SDL_Delay(16);  // nothing to show; keep the frame clock from spinning
         return;
     }
+    using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+    };
+    auto started = Clock::now();
     renderer_->Draw(list, Screen::width, Screen::height);
+    double drawing = since(started);
+    auto swapping = Clock::now();
     SDL_GL_SwapWindow(window_);
+    drawCosts_.swapMs += since(swapping);
+    double prepare = renderer_->lastTimes().prepareMs;
+    drawCosts_.rendererMs += prepare;
+    drawCosts_.glCallsMs += std::max(0.0, drawing - prepare);
+    ++drawCosts_.frames;
 }
 
 bool SdlBackend::RenderToPixels(int width, int height, Pixels& out) {

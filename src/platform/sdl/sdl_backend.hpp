@@ -43,6 +43,15 @@ struct WindowOptions {
     bool offscreen = false;
 };
 
+// Milliseconds summed over the frames drawn: the renderer's own work on the processor, its GL
+// calls, and the swap, where a software driver finishes the frame's pixels and shows them.
+struct DrawCosts {
+    long long frames = 0;
+    double rendererMs = 0;
+    double glCallsMs = 0;
+    double swapMs = 0;
+};
+
 class SdlBackend : public Backend {
   public:
     // Opens the window and its context, or gives the reason it could not, in one line.
@@ -65,6 +74,7 @@ class SdlBackend : public Backend {
     // "OpenGL ES 3.0 ..." or "OpenGL 3.3 core ...": what the context turned out to be.
     const std::string& contextDescription() const { return contextDescription_; }
     Renderer& renderer() { return *renderer_; }
+    const DrawCosts& drawCosts() const { return drawCosts_; }
     // Tests push SDL events (touches above all, which a virtual display cannot make) and
     // they are read with the next frame's input like any other.
     static void PushEvent(const SDL_Event& event);
@@ -94,6 +104,7 @@ class SdlBackend : public Backend {
     bool minimised_ = false;
     bool mouseFingerDown_ = false;
     const DrawList* lastList_ = nullptr;
+    DrawCosts drawCosts_;
     std::unordered_map<std::int64_t, int> fingers_;
     // Lifts that came in the same frame as their finger's touch-down wait one frame, so that
     // every touch is seen beginning.
