@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 
@@ -60,7 +61,7 @@ Renderer::Renderer(bool openGlEs) : es_(openGlEs) {}
 
 Renderer::~Renderer() {
     for (Program* p : {&meshProgram_, &billboardProgram_, &ribbonProgram_, &uiProgram_,
-                       &globeProgram_, &pointProgram_}) {
+                       &globeProgram_, &pointProgram_, &rockPointProgram_, &rockSphereProgram_}) {
         if (p->id) glDeleteProgram(p->id);
     }
     for (MeshBuffers* m : {&sphere_, &sphereLow_, &disc_, &ring_, &quad_}) {
@@ -69,10 +70,12 @@ Renderer::~Renderer() {
         if (m->ibo) glDeleteBuffers(1, &m->ibo);
     }
     GLuint buffers[] = {quadCornersVbo_, instanceVbo_,    colorVbo_,      ribbonVbo_,
-                        uiVbo_,          globeSphereVbo_, globeColorVbo_, globeLookVbo_};
+                        uiVbo_,          globeSphereVbo_, globeColorVbo_, globeLookVbo_,
+                        rockPointVbo_,   rockSphereVbo_};
     for (GLuint b : buffers)
         if (b) glDeleteBuffers(1, &b);
-    GLuint arrays[] = {billboardVao_, ribbonVao_, uiVao_, globeVao_, pointVao_};
+    GLuint arrays[] = {billboardVao_, ribbonVao_,    uiVao_,        globeVao_,
+                       pointVao_,     rockPointVao_, rockSphereVao_};
     if (surfaceArray_) glDeleteTextures(1, &surfaceArray_);
     for (GLuint a : arrays)
         if (a) glDeleteVertexArrays(1, &a);
@@ -142,12 +145,16 @@ std::string Renderer::Init() {
     std::string pointFragment = std::string("#define POINTS\n") + shaders::kBillboardFragment;
     const Stage stages[] = {
         {&meshProgram_, shaders::kMeshVertex, shaders::kMeshFragment, true, "mesh"},
-        {&billboardProgram_, shaders::kBillboardVertex, shaders::kBillboardFragment, true,
+        {&billboardProgram_, shaders::kBillboardVertex, shaders::kBillboardFragment, false,
          "billboard"},
         {&ribbonProgram_, shaders::kRibbonVertex, shaders::kRibbonFragment, false, "ribbon"},
         {&uiProgram_, shaders::kUiVertex, shaders::kUiFragment, false, "interface"},
         {&globeProgram_, shaders::kGlobeVertex, shaders::kGlobeFragment, false, "globe"},
-        {&pointProgram_, shaders::kPointVertex, pointFragment.c_str(), true, "point"},
+        {&pointProgram_, shaders::kPointVertex, pointFragment.c_str(), false, "point"},
+        {&rockPointProgram_, shaders::kRockPointVertex, shaders::kRockPointFragment, false,
+         "small body"},
+        {&rockSphereProgram_, shaders::kRockSphereVertex, shaders::kRockSphereFragment, true,
+         "traced small body"},
     };
     for (const Stage& s : stages) {
         std::string failure = Compile(*s.program, s.vertex, s.fragment, s.lighting);
@@ -284,6 +291,32 @@ void Renderer::MakeMeshes() {
     FloatAttribute(2, 4);
     // Desktop GL sizes points from the shader only when asked; ES and WebGL always do.
     if (!es_) glEnable(kProgramPointSize);
+
+    // Small bodies as points: centre, radius as a half float, shade; the colour is the batch's.
+    glGenVertexArrays(1, &rockPointVao_);
+    glBindVertexArray(rockPointVao_);
+    glGenBuffers(1, &rockPointVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, rockPointVbo_);
+    auto pointStride = static_cast<GLsizei>(sizeof(PackedPoint));
+    FloatAttribute(1, 3, pointStride);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_HALF_FLOAT, GL_FALSE, pointStride,
+                          reinterpret_cast<void*>(offsetof(PackedPoint, radius)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_UNSIGNED_SHORT, GL_TRUE, pointStride,
+                          reinterpret_cast<void*>(offsetof(PackedPoint, shade)));
+    // Small bodies big on screen: the corners, then per instance a sphere and a look.
+    glGenVertexArrays(1, &rockSphereVao_);
+    glBindVertexArray(rockSphereVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadCornersVbo_);
+    FloatAttribute(0, 2);
+    glGenBuffers(1, &rockSphereVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, rockSphereVbo_);
+    auto sphereStride = static_cast<GLsizei>(sizeof(PackedSphere));
+    FloatAttribute(1, 4, sphereStride);
+    glVertexAttribDivisor(1, 1);
+    FloatAttribute(2, 4, sphereStride, 4);
+    glVertexAttribDivisor(2, 1);
 
     // Globes: the same corners, then per instance a sphere, a colour and a look.
     glGenVertexArrays(1, &globeVao_);
@@ -796,19 +829,71 @@ void Renderer::DrawGlobes(const DrawList& list) {
 
 void Renderer::DrawImpostors(const DrawList& list) {
     if (list.impostors.empty()) return;
-    UsePoints(list);
-    glm::mat3 viewToWorld = glm::transpose(glm::mat3(list.camera.view));
-    glUniformMatrix3fv(pointProgram_.At("uViewToWorld"), 1, GL_FALSE, &viewToWorld[0][0]);
+    ImpostorView view{list.camera.view, list.camera.projection,
+                      static_cast<float>(list.screenHeight)};
+    // A tie in depth keeps the body drawn first: a flat belt seen face on is all one depth,
+    // and every later body there would be shaded for nothing.
+    glDepthFunc(GL_LESS);
     for (const ImpostorBatch& batch : list.impostors) {
         auto started = std::chrono::steady_clock::now();
-        sprites_.colors.assign(batch.spheres.size(), batch.material.color);
+        packer_.Pack(batch.spheres, view, list.time);
         times_.prepareMs += Milliseconds(started);
-        // Small bodies take the first two lights that reach them; their pixels are many.
-        SetLights(pointProgram_, list, 0, batch.layer, nullptr, 2);
-        const Color& e = batch.material.emission;
-        glUniform3f(pointProgram_.At("uEmission"), e.r, e.g, e.b);
-        DrawPoints(batch.spheres, sprites_.colors, 0);
+        // The big ones are the near ones: drawn first, they hide what is behind them.
+        DrawRockSpheres(list, batch);
+        DrawRockPoints(list, batch);
     }
+    glDepthFunc(GL_LEQUAL);
+}
+
+void Renderer::DrawRockSpheres(const DrawList& list, const ImpostorBatch& batch) {
+    const std::vector<PackedSphere>& spheres = packer_.spheres();
+    if (spheres.empty()) return;
+    Program& p = rockSphereProgram_;
+    glUseProgram(p.id);
+    SetCamera(p, list);
+    glm::mat3 viewToWorld = glm::transpose(glm::mat3(list.camera.view));
+    glUniformMatrix3fv(p.At("uViewToWorld"), 1, GL_FALSE, &viewToWorld[0][0]);
+    glUniform1f(p.At("uPixelsPerUnit"),
+                list.camera.projection[1][1] * static_cast<float>(list.screenHeight) / 2);
+    const Color& c = batch.material.color;
+    glUniform4f(p.At("uColor"), c.r, c.g, c.b, c.a);
+    const Color& e = batch.material.emission;
+    glUniform3f(p.At("uEmission"), e.r, e.g, e.b);
+    auto found = surfaceLayers_.find(batch.material.texture);
+    if (found == surfaceLayers_.end()) found = surfaceLayers_.find("rock");
+    glUniform1f(p.At("uSurfaceLayer"), static_cast<float>(found->second.first));
+    glUniform1i(p.At("uSurfaces"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, surfaceArray_);
+    SetLights(p, list, 0, batch.layer, nullptr, 2);
+    glBindVertexArray(rockSphereVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, rockSphereVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spheres.size() * sizeof(PackedSphere)),
+                 spheres.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(spheres.size()));
+    ++times_.drawCalls;
+}
+
+void Renderer::DrawRockPoints(const DrawList& list, const ImpostorBatch& batch) {
+    const std::vector<PackedPoint>& points = packer_.points();
+    if (points.empty()) return;
+    Program& p = rockPointProgram_;
+    glUseProgram(p.id);
+    SetCamera(p, list);
+    glUniform1f(p.At("uPixelsPerUnit"),
+                list.camera.projection[1][1] * static_cast<float>(list.screenHeight) / 2);
+    const Color& c = batch.material.color;
+    glUniform4f(p.At("uColor"), c.r, c.g, c.b, c.a);
+    const Color& e = batch.material.emission;
+    glUniform3f(p.At("uEmission"), e.r, e.g, e.b);
+    // Small bodies take the first two lights that reach them; their pixels are many.
+    SetLights(p, list, 0, batch.layer, nullptr, 2);
+    glBindVertexArray(rockPointVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, rockPointVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(PackedPoint)),
+                 points.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points.size()));
+    ++times_.drawCalls;
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "platform/sdl/effects_history.hpp"
 #include "platform/sdl/font.hpp"
 #include "platform/sdl/gl.hpp"
+#include "platform/sdl/impostor_packing.hpp"
 #include "platform/sdl/ui_painter.hpp"
 
 namespace orrery {
@@ -76,6 +77,9 @@ class Renderer {
     void DrawMeshes(const DrawList& list, bool transparent);
     void DrawMesh(const DrawList& list, const MeshDraw& mesh);
     void DrawImpostors(const DrawList& list);
+    // The packer's lists for one batch: the bodies big on screen, then the points.
+    void DrawRockSpheres(const DrawList& list, const ImpostorBatch& batch);
+    void DrawRockPoints(const DrawList& list, const ImpostorBatch& batch);
     // Every opaque planet and star in one instanced draw.
     void DrawGlobes(const DrawList& list);
     void DrawRibbons(const DrawList& list);
@@ -90,11 +94,13 @@ class Renderer {
 
     bool es_;
     Program meshProgram_, billboardProgram_, ribbonProgram_, uiProgram_, globeProgram_,
-        pointProgram_;
+        pointProgram_, rockPointProgram_, rockSphereProgram_;
     MeshBuffers sphere_, sphereLow_, disc_, ring_, quad_;
     GLuint quadCornersVbo_ = 0, instanceVbo_ = 0, colorVbo_ = 0, billboardVao_ = 0;
     GLuint ribbonVao_ = 0, ribbonVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
     GLuint pointVao_ = 0;
+    GLuint rockPointVao_ = 0, rockPointVbo_ = 0, rockSphereVao_ = 0, rockSphereVbo_ = 0;
+    ImpostorPacker packer_;
     GLuint globeVao_ = 0, globeSphereVbo_ = 0, globeColorVbo_ = 0, globeLookVbo_ = 0;
     GLuint surfaceArray_ = 0;
     std::unordered_map<std::string, std::pair<int, bool>> surfaceLayers_;  // layer, tinted

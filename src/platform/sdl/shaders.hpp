@@ -110,33 +110,20 @@ uniform mat4 uProj;
 uniform float uPad;
 out vec2 vCorner;
 out vec4 vColor;
-out vec3 vCentre;
-out float vRadius;
-out float vShade;
 void main() {
     vec4 centre = uView * vec4(aSphere.xyz, 1.0);
     vec2 corner = aCorner * uPad;
-    vShade = 0.75 + 0.5 * fract(sin(dot(aSphere.xy, vec2(12.9898, 78.233))) * 43758.5453);
     vCorner = corner;
     vColor = aColor;
-    vCentre = aSphere.xyz;
-    vRadius = aSphere.w;
     gl_Position = uProj * (centre + vec4(corner * aSphere.w, 0.0, 0.0));
 }
 )";
 
-// Modes: 0 a lit sphere (asteroids, comets), 1 a soft glow (particles, halos, stars), 2 a
-// black hole with its bright ring.
+// Modes: 1 a soft glow (particles, halos, stars), 2 a black hole with its bright ring.
 inline constexpr const char* kBillboardFragment = R"(
 in vec2 vCorner;
 in vec4 vColor;
-in vec3 vCentre;
-in float vRadius;
-in float vShade;
 uniform int uMode;
-uniform mat3 uViewToWorld;
-uniform vec3 uEmission;
-uniform sampler2D uSurface;
 out vec4 fragColor;
 void main() {
 #ifdef POINTS
@@ -145,22 +132,14 @@ void main() {
     vec2 corner = vCorner;
 #endif
     float r2 = dot(corner, corner);
-    if (uMode == 0) {
-        if (r2 > 1.0) discard;
-        vec3 viewNormal = vec3(corner, -sqrt(1.0 - r2));
-        vec3 n = normalize(uViewToWorld * viewNormal);
-        vec3 p = vCentre + n * vRadius;
-        fragColor = vec4(vColor.rgb * vShade * Lighting(p, n) + uEmission, 1.0);
-    } else if (uMode == 1) {
-        float r = sqrt(r2);
-        if (r > 1.0) discard;
+    float r = sqrt(r2);
+    if (r > 1.0) discard;
+    if (uMode == 1) {
         float core = max(1.0 - r2 * 6.0, 0.0);
         float t = 1.0 - r;
         float glow = t * t;
         fragColor = vec4(vColor.rgb, min(vColor.a * (glow + core), 1.0));
     } else {
-        float r = sqrt(r2);
-        if (r > 1.0) discard;
         float hole = 1.0 - smoothstep(0.34, 0.4, r);
         float ring = exp(-pow((r - 0.47) / 0.06, 2.0));
         float haze = pow(max(1.0 - r, 0.0), 1.5) * 0.5;
@@ -171,8 +150,9 @@ void main() {
 }
 )";
 
-// The same bodies as points, one vertex each, for the many small ones: a point costs the
-// rasteriser far less than two triangles. The fragment shader is the billboards' with POINTS.
+// Glows as points, one vertex each, for the many small ones (particles, the starfield): a
+// point costs the rasteriser far less than two triangles. The fragment shader is the
+// billboards' with POINTS.
 inline constexpr const char* kPointVertex = R"(
 layout(location = 1) in vec4 aSphere;
 layout(location = 2) in vec4 aColor;
@@ -180,18 +160,122 @@ uniform mat4 uView;
 uniform mat4 uProj;
 uniform float uPixelsPerUnit;
 out vec4 vColor;
-out vec3 vCentre;
-out float vRadius;
-out float vShade;
 void main() {
     vec4 centre = uView * vec4(aSphere.xyz, 1.0);
     gl_Position = uProj * centre;
-    // Each body its own shade of the batch's colour, fixed by where it first shows.
-    vShade = 0.75 + 0.5 * fract(sin(dot(aSphere.xy, vec2(12.9898, 78.233))) * 43758.5453);
     gl_PointSize = clamp(2.0 * aSphere.w * uPixelsPerUnit / max(centre.z, 0.01), 1.0, 128.0);
     vColor = aColor;
+}
+)";
+
+// Small bodies a few pixels across, by the hundred thousand: each is lit once, at its centre,
+// by its two lights, and a pixel only turns the sphere's normal towards them. Over a body this
+// small the light's direction and fall-off do not change enough to see. A software driver sets
+// up every output of every point, so the outputs are few: each light's direction in the view's
+// axes, as long as the light's fall-off there, and the body's shade.
+inline constexpr const char* kRockPointVertex = R"(
+layout(location = 1) in vec3 aCentre;
+layout(location = 3) in float aRadius;
+layout(location = 4) in float aShade;
+uniform mat4 uView;
+uniform mat4 uProj;
+uniform float uPixelsPerUnit;
+uniform vec4 uLightPos[8];
+uniform int uLightCount;
+flat out vec4 vLight0;  // xyz to the first light, w the shade
+flat out vec3 vLight1;
+vec3 Towards(int i, vec3 centre) {
+    if (i >= uLightCount) return vec3(0.0);
+    vec3 d = uLightPos[i].xyz - centre;
+    float dist = length(d);
+    float range = uLightPos[i].w;
+    if (dist >= range || dist <= 0.0) return vec3(0.0);
+    float x = dist / range;
+    float fall = (1.0 - x * x) / (1.0 + 25.0 * x * x);
+    return mat3(uView) * d * (fall / dist);
+}
+void main() {
+    vec4 centre = uView * vec4(aCentre, 1.0);
+    gl_Position = uProj * centre;
+    gl_PointSize = max(2.0 * aRadius * uPixelsPerUnit / max(centre.z, 0.01), 1.0);
+    vLight0 = vec4(Towards(0, aCentre), 0.75 + 0.5 * aShade);
+    vLight1 = Towards(1, aCentre);
+}
+)";
+
+inline constexpr const char* kRockPointFragment = R"(
+flat in vec4 vLight0;
+flat in vec3 vLight1;
+uniform vec4 uColor;
+uniform vec4 uLightColor[8];
+uniform float uAmbient;
+uniform vec3 uEmission;
+out vec4 fragColor;
+void main() {
+    vec2 c = vec2(gl_PointCoord.x * 2.0 - 1.0, 1.0 - gl_PointCoord.y * 2.0);
+    float r2 = dot(c, c);
+    if (r2 > 1.0) discard;
+    vec3 n = vec3(c, -sqrt(1.0 - r2));
+    vec3 light = vec3(uAmbient) + uLightColor[0].rgb * max(dot(n, vLight0.xyz), 0.0) +
+                 uLightColor[1].rgb * max(dot(n, vLight1), 0.0);
+    fragColor = vec4(uColor.rgb * vLight0.w * light + uEmission, 1.0);
+}
+)";
+
+// Small bodies big on screen, traced per pixel on camera-facing quads with a rocky surface from
+// the surfaces' array. The quad stands at the sphere's front, so its flat depth lets the depth
+// test run before shading.
+inline constexpr const char* kRockSphereVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aSphere;
+layout(location = 2) in vec4 aLook;
+uniform mat4 uView;
+uniform mat4 uProj;
+uniform float uPixelsPerUnit;
+out vec2 vCorner;
+flat out vec3 vCentre;
+flat out float vRadius;
+flat out vec2 vLook;
+flat out float vLod;
+void main() {
+    vec4 centre = uView * vec4(aSphere.xyz, 1.0);
+    vCorner = aCorner;
     vCentre = aSphere.xyz;
     vRadius = aSphere.w;
+    vLook = aLook.xy;
+    float pixels = aSphere.w * uPixelsPerUnit / max(centre.z, 0.01);
+    vLod = max(0.0, log2(256.0 / max(6.2831853 * pixels, 1.0)));
+    float near = max(centre.z - aSphere.w, 0.31);
+    float k = near / max(centre.z, 0.31);
+    vec3 front = vec3(centre.xy + aCorner * aSphere.w * 1.05, centre.z) * k;
+    gl_Position = uProj * vec4(front, 1.0);
+}
+)";
+
+inline constexpr const char* kRockSphereFragment = R"(
+in vec2 vCorner;
+flat in vec3 vCentre;
+flat in float vRadius;
+flat in vec2 vLook;
+flat in float vLod;
+uniform mat3 uViewToWorld;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform mediump sampler2DArray uSurfaces;
+uniform float uSurfaceLayer;
+out vec4 fragColor;
+void main() {
+    vec2 c = vCorner * 1.05;
+    float r2 = dot(c, c);
+    if (r2 > 1.0) discard;
+    vec3 n = normalize(uViewToWorld * vec3(c, -sqrt(1.0 - r2)));
+    vec3 p = vCentre + n * vRadius;
+    vec2 uv = vec2(atan(n.z, n.x) / 6.2831853 + vLook.y, asin(clamp(n.y, -1.0, 1.0)) / 3.14159265 + 0.5);
+    float ground = textureLod(uSurfaces, vec3(uv, uSurfaceLayer), vLod).r;
+    // The surface's mean is near one half: the shade keeps the body's brightness where the
+    // points had it.
+    vec3 albedo = uColor.rgb * (0.75 + 0.5 * vLook.x) * (0.45 + 1.1 * ground);
+    fragColor = vec4(albedo * Lighting(p, n) + uEmission, 1.0);
 }
 )";
 

@@ -224,6 +224,50 @@ TEST_F(SdlBackendTest, ThousandsOfSmallBodiesAreOneDrawAndDrawingLeavesTheShared
     EXPECT_LT(backend->renderer().lastTimes().drawCalls, 10);
 }
 
+// A small body is lit from its light's side whether it is a few pixels across (a point lit at
+// its centre) or big on screen (a sphere traced per pixel).
+TEST_F(SdlBackendTest, SmallBodiesAreLitFromTheirLightsSideAtEverySize) {
+    Open();
+    SceneObject* camera = world->CreateObject("Main Camera");
+    camera->tag = "MainCamera";
+    camera->transform.localPosition = {0, 0, -15};
+    camera->AddComponent<Camera>()->background = {0, 0, 0, 1};
+    SceneObject* lamp = world->CreateObject("lamp");
+    lamp->transform.localPosition = {-8, 0, 0};
+    auto* light = lamp->AddComponent<PointLight>();
+    light->color = {1, 1, 1, 1};
+    light->range = 40;
+    struct Rock {
+        Vector3 at;
+        float radius;
+    };
+    const Rock rocks[] = {{{2, -2, 0}, 0.3f}, {{-1, 2, 0}, 1.2f}};  // 12 and 50 pixels across
+    for (const Rock& r : rocks) {
+        SceneObject* rock = world->CreateObject("rock");
+        rock->transform.localPosition = r.at;
+        auto* mesh = rock->AddComponent<MeshRenderer>();
+        mesh->mesh = Mesh::Impostor;
+        mesh->meshRadius = r.radius;
+        mesh->material = Material{{0.6f, 0.55f, 0.5f, 1}, "rock"};
+    }
+    world->RunFrames(2);
+    Pixels pixels;
+    ASSERT_TRUE(backend->RenderToPixels(640, 360, pixels));
+    const Camera* view = world->mainCamera();
+    for (const Rock& r : rocks) {
+        Vector3 centre = view->WorldToScreenPoint(r.at);
+        float across = view->WorldToScreenPoint(r.at + Vector3(r.radius, 0, 0)).x - centre.x;
+        auto y = static_cast<int>(centre.y);
+        Rgb lit = At(pixels, static_cast<int>(centre.x - across * 0.5f), y);
+        Rgb dark = At(pixels, static_cast<int>(centre.x + across * 0.5f), y);
+        Rgb outside = At(pixels, static_cast<int>(centre.x + across * 1.6f), y);
+        EXPECT_GT(lit.r, 25) << "radius " << r.radius;
+        EXPECT_GT(lit.r, 2 * dark.r + 5) << "radius " << r.radius;
+        EXPECT_GT(lit.r, lit.b) << "radius " << r.radius;  // the rock's own warm grey
+        EXPECT_LT(outside.r, 20) << "radius " << r.radius;
+    }
+}
+
 TEST_F(SdlBackendTest, ASquashedWindowStillDrawsAndReadsBack) {
     Open();
     SceneObject* camera = world->CreateObject("Main Camera");

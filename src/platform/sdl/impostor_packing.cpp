@@ -1,0 +1,102 @@
+#include "platform/sdl/impostor_packing.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace orrery {
+
+namespace {
+
+// Enough depth steps that bodies in one step overlap little; few enough to stay in cache.
+constexpr std::uint32_t kDepthBuckets = 4096;
+
+std::uint32_t Mixed(std::uint32_t h) {
+    h *= 0x9e3779b1u;
+    h ^= h >> 15;
+    h *= 0x2c1b3c6du;
+    h ^= h >> 12;
+    return h;
+}
+
+}  // namespace
+
+std::uint16_t ToHalf(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    auto sign = static_cast<std::uint16_t>((bits >> 16) & 0x8000u);
+    std::uint32_t magnitude = bits & 0x7fffffffu;
+    if (magnitude >= 0x7f800000u) return static_cast<std::uint16_t>(sign | 0x7bffu);
+    if (magnitude < 0x38800000u) return sign;  // below 2^-14
+    // Rebias the exponent, then round the 13 dropped mantissa bits to nearest even.
+    std::uint32_t rebased = magnitude - 0x38000000u;
+    std::uint32_t half = rebased >> 13;
+    std::uint32_t dropped = rebased & 0x1fffu;
+    if (dropped > 0x1000u || (dropped == 0x1000u && (half & 1u))) ++half;
+    if (half >= 0x7c00u) half = 0x7bffu;
+    return static_cast<std::uint16_t>(sign | half);
+}
+
+float ShadeOf(std::uint32_t index) {
+    return static_cast<float>(Mixed(index + 1) & 0xffffu) / 65535.0f;
+}
+
+void ImpostorPacker::Pack(const std::vector<Vector4>& spheres, const ImpostorView& v, float time) {
+    visible_.clear();
+    spheres_.clear();
+    const Matrix4 clipOf = v.projection * v.view;
+    const float pixelsPerUnit = v.projection[1][1] * v.screenHeight / 2;
+    // A sphere's outline under perspective reaches a little past its radius at its centre's
+    // depth.
+    const float reachX = std::abs(v.projection[0][0]) * 1.1f;
+    const float reachY = std::abs(v.projection[1][1]) * 1.1f;
+    for (std::uint32_t i = 0; i < spheres.size(); ++i) {
+        const Vector4& s = spheres[i];
+        Vector4 clip = clipOf * Vector4(s.x, s.y, s.z, 1.0f);
+        if (clip.w <= 0 || clip.z < -clip.w || clip.z > clip.w) continue;
+        if (std::abs(clip.x) > clip.w + s.w * reachX || std::abs(clip.y) > clip.w + s.w * reachY)
+            continue;
+        float pixels = 2 * s.w * pixelsPerUnit / clip.w;
+        if (pixels < v.tracedPixels) {
+            visible_.push_back({i, clip.w});
+            continue;
+        }
+        std::uint32_t h = Mixed(i + 0x51ed27u);
+        float spin = time * (0.004f + 0.012f * static_cast<float>(h & 0xffu) / 255.0f) +
+                     static_cast<float>(h >> 24) / 255.0f;
+        spheres_.push_back({s, Vector4(ShadeOf(i), spin, clip.w, 0)});
+    }
+    std::sort(spheres_.begin(), spheres_.end(),
+              [](const PackedSphere& a, const PackedSphere& b) { return a.look.z < b.look.z; });
+    OrderPoints(spheres);
+}
+
+// A counting sort on the depth, in steps from the nearest body to the farthest.
+void ImpostorPacker::OrderPoints(const std::vector<Vector4>& spheres) {
+    points_.resize(visible_.size());
+    if (visible_.empty()) return;
+    float nearest = visible_[0].depth, farthest = nearest;
+    for (const Visible& b : visible_) {
+        nearest = std::min(nearest, b.depth);
+        farthest = std::max(farthest, b.depth);
+    }
+    float perStep = farthest > nearest ? (kDepthBuckets - 1) / (farthest - nearest) : 0.0f;
+    auto bucketOf = [&](float depth) {
+        return std::min(static_cast<std::uint32_t>((depth - nearest) * perStep), kDepthBuckets - 1);
+    };
+    buckets_.assign(kDepthBuckets + 1, 0);
+    for (const Visible& b : visible_)
+        ++buckets_[bucketOf(b.depth) + 1];
+    for (std::uint32_t k = 1; k <= kDepthBuckets; ++k)
+        buckets_[k] += buckets_[k - 1];
+    float lastRadius = -1;
+    std::uint16_t halfRadius = 0;
+    for (const Visible& b : visible_) {
+        const Vector4& s = spheres[b.index];
+        if (s.w != lastRadius) lastRadius = s.w, halfRadius = ToHalf(s.w);
+        auto shade = static_cast<std::uint16_t>(Mixed(b.index + 1) & 0xffffu);
+        points_[buckets_[bucketOf(b.depth)]++] = {s.x, s.y, s.z, halfRadius, shade};
+    }
+}
+
+}  // namespace orrery

@@ -1,0 +1,66 @@
+#pragma once
+// Readies one batch of small bodies for the GL driver each frame. What lies outside the view is
+// left out. A body a few pixels across becomes a point lit once at its centre; one bigger on
+// screen becomes a sphere traced per pixel with a rocky surface. Both lists run from near to
+// far, so that the depth test rejects hidden pixels before any shading is spent on them: a dense
+// belt covers each pixel many times over. Every body keeps one shade of its batch's colour,
+// chosen by its place in the batch, so it neither flickers as it moves nor changes as the
+// camera turns.
+#include <cstdint>
+#include <vector>
+
+#include "platform/math.hpp"
+
+namespace orrery {
+
+// One small body as a point: its world centre, its radius as a half float and its shade
+// (0..65535 for 0.75..1.25 of the batch's colour). 16 bytes, half what a sphere and a colour
+// take.
+struct PackedPoint {
+    float x, y, z;
+    std::uint16_t radius;
+    std::uint16_t shade;
+};
+static_assert(sizeof(PackedPoint) == 16);
+
+// One body big on screen: world centre and radius, then its shade, the turn of its surface and
+// two unused numbers.
+struct PackedSphere {
+    Vector4 sphere;
+    Vector4 look;
+};
+
+struct ImpostorView {
+    Matrix4 view{1.0f};
+    Matrix4 projection{1.0f};
+    float screenHeight = 720;
+    // From this diameter in pixels on, a body is traced per pixel.
+    float tracedPixels = 14;
+};
+
+class ImpostorPacker {
+  public:
+    void Pack(const std::vector<Vector4>& spheres, const ImpostorView& view, float time);
+    const std::vector<PackedPoint>& points() const { return points_; }
+    const std::vector<PackedSphere>& spheres() const { return spheres_; }
+
+  private:
+    struct Visible {
+        std::uint32_t index;
+        float depth;
+    };
+    void OrderPoints(const std::vector<Vector4>& spheres);
+
+    std::vector<Visible> visible_;
+    std::vector<std::uint32_t> buckets_;
+    std::vector<PackedPoint> points_;
+    std::vector<PackedSphere> spheres_;
+};
+
+// The nearest half float (round to nearest even), flushed to zero below the smallest normal
+// and clamped to the largest finite one.
+std::uint16_t ToHalf(float value);
+// The shade of the body at this place in its batch, in 0..1.
+float ShadeOf(std::uint32_t index);
+
+}  // namespace orrery

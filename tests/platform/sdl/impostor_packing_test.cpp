@@ -1,0 +1,141 @@
+// How a batch of small bodies is readied for drawing: what the view cannot show is left out,
+// the size on screen chooses between a point and a traced sphere, both lists run near to far,
+// and a body's shade belongs to it rather than to where it happens to be.
+#include "platform/sdl/impostor_packing.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <map>
+
+namespace orrery {
+namespace {
+
+// A camera 15 units before the origin looking along +z, 60 degrees high, 16:9, as the play
+// scene has it.
+ImpostorView FrontView() {
+    ImpostorView v;
+    v.view = Matrix4(1.0f);
+    v.view[3] = Vector4(0, 0, 15, 1);
+    float tanHalf = std::tan(30.0f * 3.14159265f / 180.0f), nearClip = 0.3f, farClip = 1000;
+    v.projection = Matrix4(0.0f);
+    v.projection[0][0] = 1 / (16.0f / 9.0f * tanHalf);
+    v.projection[1][1] = 1 / tanHalf;
+    v.projection[2][2] = (farClip + nearClip) / (farClip - nearClip);
+    v.projection[2][3] = 1;
+    v.projection[3][2] = -(2 * farClip * nearClip) / (farClip - nearClip);
+    v.screenHeight = 720;
+    return v;
+}
+
+TEST(ImpostorPacking, WhatTheViewCannotShowIsLeftOutAndTheSizeOnScreenChoosesTheDraw) {
+    ImpostorView view = FrontView();
+    // 720 / 2 / tan(30°) ≈ 624 pixels per unit at one unit away: 41.6 at 15.
+    std::vector<Vector4> spheres = {
+        {0, 0, 0, 0.06f},          // 5 pixels across: a point
+        {0, 0, -20, 0.06f},        // behind the camera
+        {40, 0, 0, 0.06f},         // far off to the right
+        {0, 8.75f, 0, 0.15f},      // its centre just above the view, its lower edge inside
+        {0, 0, 1200, 5.0f},        // past the far plane
+        {0.2f, 0.2f, -14, 0.05f},  // one unit before the camera, 62 pixels across: traced
+        {-2, 0, 0, 0.2f},          // 16.6 pixels across: traced
+    };
+    ImpostorPacker packer;
+    packer.Pack(spheres, view, 0);
+    ASSERT_EQ(packer.points().size(), 2u);
+    EXPECT_FLOAT_EQ(packer.points()[0].y, 0);  // the one at the centre
+    EXPECT_FLOAT_EQ(packer.points()[1].y, 8.75f);
+    ASSERT_EQ(packer.spheres().size(), 2u);
+    // Near to far: the one before the camera comes first.
+    EXPECT_FLOAT_EQ(packer.spheres()[0].sphere.z, -14);
+    EXPECT_FLOAT_EQ(packer.spheres()[1].sphere.x, -2);
+
+    view.tracedPixels = 1000;  // nothing is big enough now
+    packer.Pack(spheres, view, 0);
+    EXPECT_EQ(packer.points().size(), 4u);
+    EXPECT_TRUE(packer.spheres().empty());
+}
+
+TEST(ImpostorPacking, PointsRunNearToFarInSmallSteps) {
+    ImpostorView view = FrontView();
+    std::vector<Vector4> spheres;
+    std::uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 16777216.0f;
+    };
+    for (int i = 0; i < 20000; ++i)
+        spheres.emplace_back(next() * 8 - 4, next() * 4 - 2, next() * 60 - 10, 0.01f);
+    ImpostorPacker packer;
+    packer.Pack(spheres, view, 0);
+    const std::vector<PackedPoint>& points = packer.points();
+    ASSERT_EQ(points.size(), spheres.size());
+    auto [nearest, farthest] =
+        std::minmax_element(points.begin(), points.end(),
+                            [](const PackedPoint& a, const PackedPoint& b) { return a.z < b.z; });
+    float step = (farthest->z - nearest->z) / 4000;
+    for (std::size_t i = 1; i < points.size(); ++i)
+        ASSERT_GE(points[i].z, points[i - 1].z - step) << "point " << i << " is out of order";
+    EXPECT_NEAR(points.front().z, nearest->z, step);
+    EXPECT_NEAR(points.back().z, farthest->z, step);
+}
+
+TEST(ImpostorPacking, ABodysShadeIsItsOwnWhereverItIsAndHoweverTheCameraTurns) {
+    std::vector<Vector4> spheres;
+    for (int i = 0; i < 1000; ++i)
+        spheres.emplace_back(static_cast<float>(i % 40) * 0.2f - 4,
+                             static_cast<float>(i / 40) * 0.15f - 2, 0, 0.02f);
+    auto shades = [](const ImpostorPacker& p, float shiftX) {
+        std::map<std::pair<int, int>, std::uint16_t> byPlace;
+        for (const PackedPoint& point : p.points()) {
+            auto key = std::make_pair(static_cast<int>(std::lround((point.x - shiftX) * 5)),
+                                      static_cast<int>(std::lround(point.y * 20)));
+            byPlace[key] = point.shade;
+        }
+        return byPlace;
+    };
+    ImpostorView view = FrontView();
+    ImpostorPacker packer;
+    packer.Pack(spheres, view, 0);
+    auto first = shades(packer, 0);
+    ASSERT_EQ(first.size(), spheres.size());
+
+    // Every body moves a little and the camera turns: the depth order changes, the shades do
+    // not.
+    for (Vector4& s : spheres)
+        s.x += 0.013f;
+    view.view = glm::rotate(Matrix4(1.0f), 0.3f, Vector3(0, 1, 0)) * view.view;
+    packer.Pack(spheres, view, 5);
+    EXPECT_EQ(shades(packer, 0.013f), first);
+
+    auto [darkest, brightest] =
+        std::minmax_element(first.begin(), first.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_LT(darkest->second, 6554);  // the shades spread over the whole range
+    EXPECT_GT(brightest->second, 58982);
+    EXPECT_FLOAT_EQ(ShadeOf(7), ShadeOf(7));
+    EXPECT_NE(ShadeOf(7), ShadeOf(8));
+}
+
+TEST(ImpostorPacking, HalfFloatsRoundToNearestEvenAndStayFinite) {
+    EXPECT_EQ(ToHalf(1.0f), 0x3c00);
+    EXPECT_EQ(ToHalf(0.5f), 0x3800);
+    EXPECT_EQ(ToHalf(-2.0f), 0xc000);
+    EXPECT_EQ(ToHalf(65504.0f), 0x7bff);
+    EXPECT_EQ(ToHalf(1e9f), 0x7bff);
+    EXPECT_EQ(ToHalf(INFINITY), 0x7bff);
+    EXPECT_EQ(ToHalf(1e-6f), 0);
+    // 1 + 2^-11 lies halfway between 1 and the next half: it goes to the even one, 1; 1 + 3 *
+    // 2^-11 goes up to 1 + 2^-9.
+    EXPECT_EQ(ToHalf(1.0f + 1.0f / 2048), 0x3c00);
+    EXPECT_EQ(ToHalf(1.0f + 3.0f / 2048), 0x3c02);
+    // 0.06, the radius of an asteroid in the play scene, within half a step of 2^-15.
+    std::uint16_t h = ToHalf(0.06f);
+    float back = std::ldexp(1.0f + static_cast<float>(h & 0x3ff) / 1024, ((h >> 10) & 0x1f) - 15);
+    EXPECT_NEAR(back, 0.06f, std::ldexp(1.0f, -16));
+}
+
+}  // namespace
+}  // namespace orrery
