@@ -275,16 +275,25 @@ int main(int argc, char** argv) {
         // First, while this program is small: a forked child's peak counts its parent's pages.
         std::string self = argv[0];
         std::string lab = self.substr(0, self.rfind('/') + 1) + "orrery-lab";
-        double smallSeconds = 0, bigSeconds = 0;
+        double smallSeconds = 0;
         long small = LabPeakKiB(lab, 1000, &smallSeconds);
-        long big = LabPeakKiB(lab, 200000, &bigSeconds);
-        if (small < 0 || big < 0) {
-            std::printf("orrery-lab run, 10 frames: the run failed\n");
-        } else {
+        struct Big {
+            int asteroids;
+            const char* shown;
+        };
+        for (Big b : {Big{200000, "200,000"}, Big{1000000, "1,000,000"}}) {
+            double bigSeconds = 0;
+            long big = LabPeakKiB(lab, b.asteroids, &bigSeconds);
+            if (small < 0 || big < 0) {
+                std::printf("orrery-lab run, 10 frames: the run with %s asteroids failed\n",
+                            b.shown);
+                continue;
+            }
             std::printf(
                 "orrery-lab run, 10 frames: peak %.0f bytes per asteroid (%ld KiB with 1,000, "
-                "%ld KiB with 200,000 asteroids; %.2f s and %.2f s in all)\n",
-                double(big - small) * 1024 / 199000, small, big, smallSeconds, bigSeconds);
+                "%ld KiB with %s asteroids; %.2f s and %.2f s in all)\n",
+                double(big - small) * 1024 / (b.asteroids - 1000), small, big, b.shown,
+                smallSeconds, bigSeconds);
         }
         only = {
             {10, 1000, 10}, {101, 10000, 100}, {101, 100000, 1000}, {1001, 0, 0}, {51, 1000000, 0}};

@@ -19,9 +19,10 @@ struct LabLimits {
     static constexpr long long kFrames = 1000000;
     // Integration cycles of a whole run: frames times cyclesPerDraw.
     static constexpr long long kCycles = 10000000;
-    // Bodies at once: planets, asteroids and comets, the starting ones and every one a step adds.
-    // A body costs the lab a couple of hundred bytes, so these take a few hundred megabytes.
-    static constexpr long long kBodies = 1000000;
+    // Bodies at once: planets, asteroids and comets, the starting ones and every one a step adds:
+    // a million asteroids, with room for their planets and comets. An asteroid costs the lab
+    // well under 200 bytes and a comet under a kilobyte, so no run takes a gigabyte.
+    static constexpr long long kBodies = 1100000;
     // Pulls of a whole run: in every cycle each planet and star pulls every body, so the
     // integration's work is planets times bodies times cycles, bounded as a whole.
     static constexpr long long kPulls = 10000000000LL;

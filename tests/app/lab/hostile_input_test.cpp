@@ -15,6 +15,7 @@
 #include "app/lab/lab_limits.hpp"
 #include "app/lab/play_command.hpp"
 #include "app/lab/run_command.hpp"
+#include "frontend/system_file.hpp"
 #include "support/lab_outcome.hpp"
 #include "support/temp_folder.hpp"
 
@@ -49,8 +50,8 @@ TEST(HostileInput, ScenariosPastWhatTheLabRunsAreRefusedWithOneLine) {
         {R"({"steps": [{"do": "run", "frames": 600000}, {"do": "run", "frames": 600000}]})",
          "steps[1].frames"},
         {R"({"cyclesPerDraw": 1000, "steps": [{"do": "run", "frames": 20000}]})", "cycles"},
-        {R"({"steps": [{"do": "addBelt", "x": 70000, "y": 0}]})",
-         "1050001 bodies, more than the lab's 1000000"},
+        {R"({"steps": [{"do": "addBelt", "x": 80000, "y": 0}]})",
+         "1200001 bodies, more than the lab's 1100000"},
         {R"({"steps": [{"do": "addBelt", "x": 1e5}]})", "steps[0]"},
         {R"({"steps": [{"do": "addBelt", "x": 1000}, {"do": "run", "frames": 20000},
             {"do": "addPlanet", "mass": 1, "x": 3}, {"do": "run", "frames": 400000}]})",
@@ -61,18 +62,25 @@ TEST(HostileInput, ScenariosPastWhatTheLabRunsAreRefusedWithOneLine) {
     }
 }
 
-// The starting bodies count as the ones steps add do, and lists that hold more than the lab's
-// bodies are refused as they are read.
+// The starting bodies count as the ones steps add do, a list may hold a million, and lists that
+// hold more than the lab's bodies are refused as they are read.
 TEST(HostileInput, ScenariosThatStartWithTooManyBodiesAreRefusedWithOneLine) {
-    std::string asteroids = R"({"asteroids": [{})";
-    for (long long i = 1; i < LabLimits::kBodies; ++i)
-        asteroids += ",{}";
-    asteroids += "]";
+    std::string list = R"({"asteroids": [{})";
+    for (std::size_t i = 1; i < SystemLimits::kParticles; ++i)
+        list += ",{}";
+    std::string asteroids = list + "]";
+    std::string comets = R"("comets": [{})";
+    for (long long i = 1; i < LabLimits::kBodies - 1000000; ++i)
+        comets += ",{}";
+    comets += "]";
     const Case cases[] = {
-        {asteroids + "}", "asteroids: the run would hold 1000001 bodies, more than the lab's"},
-        {asteroids + R"(, "comets": [{}]})", "comets[0]: more than the lab's 1000000 bodies"},
-        {asteroids + R"(, "steps": [{"do": "addAsteroids", "bodies": [{"x": 1}]}]})",
-         "steps[0].bodies[0]: more than the lab's 1000000 bodies"},
+        {asteroids + ", " + comets + "}",
+         "comets: the run would hold 1100001 bodies, more than the lab's 1100000"},
+        {asteroids + ", " + comets + R"(, "planets": [{"mass": 1}, {"mass": 2}]})",
+         "comets: the run would hold 1100002 bodies"},
+        {asteroids + ", " + comets + R"(, "steps": [{"do": "addAsteroids", "bodies": [{}]}]})",
+         "steps[0].bodies[0]: more than the lab's 1100000 bodies"},
+        {list + ",{}]}", "asteroids: at most 1000000 bodies, not 1000001"},
     };
     for (const Case& c : cases) {
         ExpectRejected(CaptureLab(RunScenario, c.input), "a long list", c.mentions,
