@@ -1,9 +1,8 @@
 #pragma once
-// The asteroids or comets of the play scene as flat arrays that persist from frame to frame, in
-// list order. A body's state is read from it once, when it joins the list; from then on the
-// arrays hold it, and the bodies' own fields are written from them once at the end of every
-// frame's cycles, so that between frames the bodies show their state to whatever reads it.
-// Their scene positions are written only when the frame is drawn. A body leaves by being
+// The comets of the play scene as flat arrays that persist from frame to frame, in list order.
+// (Asteroids need no copy: their list is itself such arrays, AsteroidList.) A body's state is
+// read from it once, when it joins the list; from then on the arrays hold it and are written
+// back to the bodies, which comets need every cycle for their tails. A body leaves by being
 // retired, or by leaving the list between frames.
 #include <cstddef>
 #include <cstdint>
