@@ -62,6 +62,8 @@ void GameScript::OnDestroy() {
     planets.clear();
     asteroids.clear();
     comets.clear();
+    // The asteroids' swarm shows the list, so it goes with it.
+    if (ImpostorSwarm* swarm = roidSwarm.get()) world().Destroy(&swarm->gameObject());
 }
 
 void GameScript::SetCamBounds() {

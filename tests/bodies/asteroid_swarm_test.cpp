@@ -170,6 +170,12 @@ TEST(AsteroidSwarm, ASceneChangeTakesTheBeltAndANewSceneMakesItsOwn) {
     ASSERT_EQ(scene.world->drawList().impostors.size(), 1u);
     EXPECT_EQ(scene.world->drawList().impostors[0].spheres.size(), game->asteroids.size());
     EXPECT_EQ(game->asteroids.size(), 30u);
+
+    // The controller gone alone takes the asteroids' swarm with its list.
+    scene.world->Destroy(game);
+    scene.world->RunFrames(2);
+    EXPECT_EQ(scene.world->Find("Asteroid"), nullptr);
+    EXPECT_TRUE(scene.world->drawList().impostors.empty());
 }
 
 }  // namespace
