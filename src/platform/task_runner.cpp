@@ -1,10 +1,20 @@
 #include "platform/task_runner.hpp"
 
+#include <chrono>
 #include <memory>
 
 namespace orrery {
 
 namespace {
+
+// How long an idle worker watches for the next job before it sleeps: the jobs of one cycle
+// follow each other within microseconds, a frame's next cycles within a frame.
+constexpr auto kWatch = std::chrono::microseconds(500);
+// Pauses between looks at the clock while watching.
+constexpr int kPausesPerLook = 64;
+
+constexpr std::uint64_t kIndexBits = 0xFFFFFFFFull;
+
 void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
@@ -12,19 +22,22 @@ void Pause() {
     std::this_thread::yield();
 #endif
 }
+
+std::uint32_t GenerationOf(std::uint64_t ticket) {
+    return static_cast<std::uint32_t>(ticket >> 32);
+}
+
 }  // namespace
 
-TaskRunner::TaskRunner(int threads) {
+TaskRunner::TaskRunner(int threads) : runs_(static_cast<std::size_t>(threads < 1 ? 1 : threads)) {
     for (int i = 1; i < threads; ++i)
-        workers_.emplace_back([this] { WorkerLoop(); });
+        workers_.emplace_back([this, i] { WorkerLoop(static_cast<std::size_t>(i)); });
 }
 
 TaskRunner::~TaskRunner() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
+    stopping_.store(true);
+    wakes_.fetch_add(1);
+    wakes_.notify_all();
     for (std::thread& worker : workers_)
         worker.join();
 }
@@ -37,54 +50,120 @@ int TaskRunner::HardwareThreads() {
     return n == 0 ? 1 : static_cast<int>(n);
 }
 
-void TaskRunner::TakeChunks(const Job& job, std::uint32_t generation) {
-    const std::uint64_t base = std::uint64_t(generation) << 32;
-    std::uint64_t ticket = ticket_.load();
+void TaskRunner::WakeSleepers() {
+    wakes_.fetch_add(1);
+    wakes_.notify_all();
+}
+
+void TaskRunner::Publish(const Job& job) {
+    const std::uint64_t base = std::uint64_t(++generation_) << 32;
+    // Closed first: a worker that reads any field of this job sees the generation change, as
+    // each field is released after the close.
+    posted_.ticket.store(base | kClosed, std::memory_order_relaxed);
+    posted_.run.store(job.run, std::memory_order_release);
+    posted_.context.store(job.context, std::memory_order_release);
+    posted_.count.store(job.count, std::memory_order_release);
+    posted_.chunk.store(job.chunk, std::memory_order_release);
+    posted_.chunks.store(job.chunks, std::memory_order_release);
+    finished_.store(0, std::memory_order_relaxed);
+    // Sequentially consistent with the count of sleepers, so that a worker going to sleep
+    // either sees this job or is counted and woken.
+    posted_.ticket.store(base | kOpen);
+    if (sleeping_.load() > 0) WakeSleepers();
+}
+
+bool TaskRunner::ReadJob(std::uint64_t ticket, Job& job) const {
+    job.run = posted_.run.load(std::memory_order_acquire);
+    job.context = posted_.context.load(std::memory_order_acquire);
+    job.count = posted_.count.load(std::memory_order_acquire);
+    job.chunk = posted_.chunk.load(std::memory_order_acquire);
+    job.chunks = posted_.chunks.load(std::memory_order_acquire);
+    return GenerationOf(posted_.ticket.load(std::memory_order_relaxed)) == GenerationOf(ticket);
+}
+
+bool TaskRunner::TakeFrom(const Job& job, std::uint32_t generation, std::size_t run,
+                          std::size_t& index) {
+    const std::size_t threads = runs_.size();
+    const std::size_t begin = run * job.chunks / threads;
+    const std::size_t size = (run + 1) * job.chunks / threads - begin;
+    std::atomic<std::uint64_t>& next = runs_[run].next;
+    std::uint64_t seen = next.load(std::memory_order_relaxed);
     for (;;) {
-        if ((ticket & ~0xFFFFFFFFull) != base || (ticket & 0xFFFFFFFFull) >= job.chunks) return;
-        if (!ticket_.compare_exchange_weak(ticket, ticket + 1)) continue;
-        job.run(job.context, static_cast<std::size_t>(ticket & 0xFFFFFFFFull), job.count,
-                job.chunk);
-        if (finished_.fetch_add(1) + 1 == job.chunks) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            done_.notify_all();
+        const auto age = static_cast<std::int32_t>(generation - GenerationOf(seen));
+        if (age < 0) return false;  // a later job has begun: this one is over
+        const std::size_t offset = age == 0 ? static_cast<std::size_t>(seen & kIndexBits) : 0;
+        if (offset >= size) return false;
+        const std::uint64_t taken = (std::uint64_t(generation) << 32) | (offset + 1);
+        if (next.compare_exchange_weak(seen, taken, std::memory_order_acq_rel,
+                                       std::memory_order_relaxed)) {
+            index = begin + offset;
+            return true;
         }
-        ticket = ticket_.load();
+    }
+}
+
+void TaskRunner::TakeChunks(const Job& job, std::uint32_t generation, std::size_t own) {
+    std::size_t index = 0, done = 0;
+    while (TakeFrom(job, generation, own, index)) {
+        job.run(job.context, index, job.count, job.chunk);
+        ++done;
+    }
+    if (done > 0) finished_.fetch_add(done, std::memory_order_release);
+    const std::size_t threads = runs_.size();
+    // The other runs' counters lie in other threads' caches: asked for all at once, they come
+    // in the time of one.
+    for (std::size_t k = 1; k < threads; ++k)
+        __builtin_prefetch(&runs_[(own + k) % threads].next);
+    for (std::size_t k = 1; k < threads; ++k) {
+        const std::size_t other = (own + k) % threads;
+        while (TakeFrom(job, generation, other, index)) {
+            job.run(job.context, index, job.count, job.chunk);
+            finished_.fetch_add(1, std::memory_order_release);
+        }
     }
 }
 
 void TaskRunner::RunJob(const Job& job) {
-    std::uint32_t generation;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        job_ = job;
-        generation = ++generation_;
-        finished_.store(0);
-        ticket_.store(std::uint64_t(generation) << 32);
-        published_.store(generation);
+    Publish(job);
+    TakeChunks(job, generation_, 0);
+    // The last chunks are running on other threads and end soon; sleeping here would cost more
+    // than they take.
+    for (int spins = 0; finished_.load(std::memory_order_acquire) != job.chunks; ++spins) {
+        if (spins < (1 << 16)) {
+            Pause();
+        } else {
+            std::this_thread::yield();  // a worker was preempted: give it the core
+        }
     }
-    wake_.notify_all();
-    TakeChunks(job, generation);
-    // The caller returns once every chunk has run; a worker that wakes later finds none left.
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [&] { return finished_.load() == job.chunks; });
 }
 
-void TaskRunner::WorkerLoop() {
-    constexpr int kWatch = 4000;
+void TaskRunner::Sleep(std::uint32_t seen) {
+    const std::uint32_t wakes = wakes_.load();
+    sleeping_.fetch_add(1);
+    if (!stopping_.load() && GenerationOf(posted_.ticket.load()) == seen) wakes_.wait(wakes);
+    sleeping_.fetch_sub(1);
+}
+
+void TaskRunner::WorkerLoop(std::size_t own) {
+    using Clock = std::chrono::steady_clock;
     std::uint32_t seen = 0;
     for (;;) {
-        for (int i = 0; i < kWatch && published_.load(std::memory_order_relaxed) == seen; ++i)
+        std::uint64_t ticket = 0;
+        auto since = Clock::now();
+        for (int pauses = 1;; ++pauses) {
+            if (stopping_.load(std::memory_order_relaxed)) return;
+            ticket = posted_.ticket.load(std::memory_order_acquire);
+            if (GenerationOf(ticket) != seen && (ticket & kIndexBits) == kOpen) break;
             Pause();
-        Job job;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-            if (stopping_) return;
-            seen = generation_;
-            job = job_;
+            if (pauses % kPausesPerLook == 0 && Clock::now() - since > kWatch) {
+                Sleep(seen);
+                since = Clock::now();
+            }
         }
-        TakeChunks(job, seen);
+        Job job;
+        if (!ReadJob(ticket, job)) continue;
+        seen = GenerationOf(ticket);
+        TakeChunks(job, seen, own);
     }
 }
 

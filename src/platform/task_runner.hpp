@@ -5,11 +5,13 @@
 // and combines them in chunk order gets the same answer on one thread as on many. With one
 // thread (the web build, or a runner made for one) every chunk runs inline on the caller's
 // thread, in order. ParallelFor returns when every chunk has run; it allocates nothing.
+//
+// A cycle of the simulation hands out a few short jobs in a row, so the hand-off takes no lock:
+// the caller publishes a job and takes chunks itself, idle workers watch for the next job for a
+// while before they sleep, and the caller waits for the last chunks without sleeping.
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -25,7 +27,8 @@ class TaskRunner {
 
     int threadCount() const { return static_cast<int>(workers_.size()) + 1; }
 
-    // Calls task(chunkIndex, begin, end) for each chunk [begin, end) of [0, count).
+    // Calls task(chunkIndex, begin, end) for each chunk [begin, end) of [0, count). One thread
+    // at a time calls it, never from inside a task.
     template <class Task>
     void ParallelFor(std::size_t count, std::size_t chunk, const Task& task) {
         if (count == 0) return;
@@ -36,43 +39,68 @@ class TaskRunner {
             std::size_t end = begin + chunk < count ? begin + chunk : count;
             (*static_cast<const Task*>(context))(index, begin, end);
         };
-        Job job{run, &task, count, chunk, chunks};
         if (workers_.empty() || chunks == 1) {
             for (std::size_t i = 0; i < chunks; ++i)
                 run(&task, i, count, chunk);
             return;
         }
-        RunJob(job);
+        RunJob({run, &task, count, chunk, chunks});
     }
 
     // The machine's hardware threads, at least 1.
     static int HardwareThreads();
 
   private:
+    using RunChunk = void (*)(const void* context, std::size_t index, std::size_t count,
+                              std::size_t chunk);
     struct Job {
-        void (*run)(const void* context, std::size_t index, std::size_t count, std::size_t chunk);
+        RunChunk run;
         const void* context;
         std::size_t count, chunk, chunks;
     };
+    // The chunks of a job are shared out in one run of neighbouring chunks per thread, so that
+    // a thread works on the same bodies from job to job and finds them in its own cache; a
+    // thread that has finished its run takes chunks from the others'. `next` holds the
+    // generation of the job above the offset of the run's next chunk; a generation older than
+    // the job's means no chunk of the run has been taken yet, a later one that the job is over.
+    struct alignas(64) Run {
+        std::atomic<std::uint64_t> next{0};
+    };
 
     void RunJob(const Job& job);
-    void WorkerLoop();
-    // Runs chunks of the job of that generation while any are left.
-    void TakeChunks(const Job& job, std::uint32_t generation);
+    void Publish(const Job& job);
+    // Copies the job that `ticket` names; false when a later job replaced it meanwhile.
+    bool ReadJob(std::uint64_t ticket, Job& job) const;
+    // Runs chunks of the job of that generation while any are left, its own run first.
+    void TakeChunks(const Job& job, std::uint32_t generation, std::size_t own);
+    // Takes the next chunk of that run and returns its index, or false when none is left.
+    bool TakeFrom(const Job& job, std::uint32_t generation, std::size_t run, std::size_t& index);
+    void WorkerLoop(std::size_t own);
+    // Sleeps until a job later than that generation comes, or the runner stops.
+    void Sleep(std::uint32_t seen);
+    void WakeSleepers();
 
     std::vector<std::thread> workers_;
-    std::mutex mutex_;
-    std::condition_variable wake_, done_;
-    Job job_{};
-    std::uint32_t generation_ = 0;
-    bool stopping_ = false;
-    // The generation of the running job above the index of its next chunk, so that a worker
-    // that wakes late can never take a chunk of a later job.
-    std::atomic<std::uint64_t> ticket_{0};
-    std::atomic<std::size_t> finished_{0};
-    // The latest generation, readable without the lock: workers watch it for a moment before
-    // they sleep, as the next job of a frame usually follows at once.
-    std::atomic<std::uint32_t> published_{0};
+    std::vector<Run> runs_;
+
+    // The generation of the running job above kOpen, or kClosed while a job's fields are
+    // written. A worker reads the fields between two loads of the ticket and keeps them only if
+    // its generation did not change; they share its cache line, so one transfer brings all.
+    static constexpr std::uint32_t kOpen = 0, kClosed = 1;
+    struct alignas(64) Posted {
+        std::atomic<std::uint64_t> ticket{kClosed};
+        std::atomic<RunChunk> run{nullptr};
+        std::atomic<const void*> context{nullptr};
+        std::atomic<std::size_t> count{0}, chunk{0}, chunks{0};
+    };
+    Posted posted_;
+    std::uint32_t generation_ = 0;  // the caller's own count of jobs
+
+    alignas(64) std::atomic<std::size_t> finished_{0};
+    // Sleeping workers wait for this to change, and count themselves while they do.
+    alignas(64) std::atomic<std::uint32_t> wakes_{0};
+    std::atomic<int> sleeping_{0};
+    std::atomic<bool> stopping_{false};
 };
 
 // The runner the simulation uses: all hardware threads unless SetWorkerThreads chose another

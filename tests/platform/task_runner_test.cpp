@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace orrery {
@@ -64,6 +66,65 @@ TEST(TaskRunner, ManyRunsInARowEachWaitForAllTheirChunks) {
     }
     for (int sum : sums)
         EXPECT_EQ(sum, 500);
+}
+
+// Jobs of every size from none to a few per thread, back to back, so that workers late for one
+// job meet the next: each chunk of each job still runs exactly once.
+TEST(TaskRunner, JobsOfChangingSizeBackToBackRunEachChunkOnce) {
+    TaskRunner runner(7);
+    std::vector<std::atomic<int>> runs(40);
+    for (int round = 0; round < 3000; ++round) {
+        const std::size_t count = static_cast<std::size_t>(round % 41), chunk = 1 + round % 3;
+        const std::size_t chunks = (count + chunk - 1) / chunk;
+        for (auto& r : runs)
+            r = 0;
+        runner.ParallelFor(count, chunk,
+                           [&](std::size_t index, std::size_t, std::size_t) { ++runs[index]; });
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            ASSERT_EQ(runs[i], i < chunks ? 1 : 0) << "round " << round << ", chunk " << i;
+    }
+}
+
+// A chunk that takes long holds up its thread: the others take the rest of its share, and the
+// call still returns only after the slow chunk is done.
+TEST(TaskRunner, OtherThreadsTakeTheShareOfAThreadHeldUpAndTheCallWaitsForIt) {
+    TaskRunner runner(4);
+    const std::size_t chunks = 64;
+    std::vector<std::atomic<int>> runs(chunks);
+    std::vector<std::thread::id> ranOn(chunks);
+    std::atomic<bool> slowDone{false};
+    runner.ParallelFor(chunks, 1, [&](std::size_t index, std::size_t, std::size_t) {
+        ranOn[index] = std::this_thread::get_id();
+        if (index == 20) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            slowDone = true;
+        }
+        ++runs[index];
+    });
+    EXPECT_TRUE(slowDone);
+    for (std::size_t i = 0; i < chunks; ++i)
+        EXPECT_EQ(runs[i], 1) << "chunk " << i;
+    // The slow chunk's neighbours in its share were run by other threads meanwhile.
+    std::size_t elsewhere = 0;
+    for (std::size_t i = 21; i < 32; ++i)
+        elsewhere += ranOn[i] != ranOn[20];
+    EXPECT_GT(elsewhere, 0u);
+}
+
+// Workers that found no work for a while sleep; the next job wakes them, and a job finds every
+// chunk run even if they have not woken yet.
+TEST(TaskRunner, JobsAfterIdlePausesRunEveryChunk) {
+    TaskRunner runner(5);
+    std::vector<int> sums(100);
+    for (int round = 0; round < 5; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        runner.ParallelFor(sums.size(), 3, [&](std::size_t, std::size_t b, std::size_t e) {
+            for (std::size_t i = b; i < e; ++i)
+                sums[i] += 1;
+        });
+    }
+    for (int sum : sums)
+        EXPECT_EQ(sum, 5);
 }
 
 }  // namespace
