@@ -176,9 +176,11 @@ class GameScript : public ComponentOf<GameScript, ControlTarget> {
         Vector2 mouseStart{0.0f};
     };
 
-    // The first particle each planet touches, per chunk of particles and overall.
+    // The first particle each planet touches, per chunk of particles and overall, and which
+    // chunks any planet touches.
     struct ParticleHits {
         std::vector<std::int32_t> perChunk;
+        std::vector<std::uint8_t> touched;
         std::vector<std::int32_t> first;
     };
     // A swallowed comet, or else the lane of a swallowed asteroid.
@@ -206,12 +208,12 @@ class GameScript : public ComponentOf<GameScript, ControlTarget> {
 
     // simulation/integration.cpp
     void RunCycle(TaskRunner& tasks);
-    bool PullPlanets(TaskRunner& tasks);
-    void PullParticles(const ParticleArrays& arrays, ParticleHits& hits, bool findHits,
-                       TaskRunner& tasks);
+    bool Pull(bool findHits, TaskRunner& tasks);
+    void CombineHits(ParticleHits& hits, std::size_t chunks) const;
     void SwallowParticles();
     void CollisionPass();
-    void MovePlanets();
+    void MovePlanet(std::size_t m);
+    void MovePlanets(TaskRunner& tasks);
     std::int64_t MoveField(const ParticleArrays& arrays, Vector3 reference, bool inKernel,
                            TaskRunner& tasks);
     bool AsteroidsInSceneCoordinates() const;

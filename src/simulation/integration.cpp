@@ -37,6 +37,23 @@ std::size_t ChunkFor(std::size_t pairsPerBody, std::size_t most) {
     return bodies / kKernelLanes * kKernelLanes;
 }
 
+// Planet rows per chunk: a vector of rows at least, so that a system of a hundred planets is
+// spread over threads too.
+constexpr std::size_t kPlanetPairsPerChunk = 1 << 10;
+
+std::size_t RowsFor(std::size_t planets) {
+    std::size_t rows = kPlanetPairsPerChunk / std::max<std::size_t>(planets, 1);
+    rows = std::clamp<std::size_t>(rows, kKernelLanes, 1024);
+    return rows / kKernelLanes * kKernelLanes;
+}
+
+// A planet's move and place cost about as much as a tenth of a comet's.
+constexpr std::size_t kPlanetsPerChunk = 64;
+
+// A comet's hand-back and tail cost about as much as its pull by a few hundred planets.
+constexpr std::size_t kCometsPerChunk = 32;
+static_assert(kCometsPerChunk % kKernelLanes == 0);
+
 std::size_t Chunks(std::size_t count, std::size_t chunk) {
     return (count + chunk - 1) / chunk;
 }
@@ -83,61 +100,77 @@ void GameScript::RunCycle(TaskRunner& tasks) {
     for (Planet* p : planets)
         p->dx = p->dy = 0;
     planetField.Gather(planets);
-    if (PullPlanets(tasks)) {
+    if (Pull(true, tasks)) {
         CollisionPass();
         planetField.Gather(planets);
-        PullPlanets(tasks);
-        PullParticles(asteroids.arrays(), roidHits, false, tasks);
-        PullParticles(cometField.arrays(), cometHits, false, tasks);
+        Pull(false, tasks);
     } else {
-        PullParticles(asteroids.arrays(), roidHits, true, tasks);
-        PullParticles(cometField.arrays(), cometHits, true, tasks);
         SwallowParticles();
     }
-    for (std::size_t m = 0; m < planets.size(); ++m) {
-        Planet& p = *planets[m];
-        p.dx = planetField.dx()[m];
-        p.dy = planetField.dy()[m];
-    }
-    MovePlanets();
+    MovePlanets(tasks);
     MoveAsteroids(tasks);
     MoveComets(tasks);
 }
 
-bool GameScript::PullPlanets(TaskRunner& tasks) {
-    const PlanetArrays arrays = planetField.arrays();
-    const std::size_t n = arrays.count;
-    const std::size_t chunk = ChunkFor(n, 1024);
-    GrowTo(chunkTouch, Chunks(n, chunk));
+// The planet rows, the asteroids and the comets in one job, in chunks in that order. Whether
+// planets touch is known only at its end; when they do, the particles' pull is taken again
+// after the collision pass, so taking it early costs only a cycle in which bodies merge.
+bool GameScript::Pull(bool findHits, TaskRunner& tasks) {
+    const PlanetArrays planets = planetField.arrays();
+    const std::size_t n = planets.count;
+    const std::size_t rows = RowsFor(n);
+    const std::size_t rowChunks = Chunks(n, rows);
+    const std::size_t chunk = ChunkFor(n, 8192);
+    ParticleHits* const hits[] = {&roidHits, &cometHits};
+    const ParticleArrays arrays[] = {asteroids.arrays(), cometField.arrays()};
+    const std::size_t chunks[] = {Chunks(arrays[0].count, chunk), Chunks(arrays[1].count, chunk)};
+    GrowTo(chunkTouch, rowChunks);
+    for (int f = 0; f < 2; ++f) {
+        GrowTo(hits[f]->perChunk, chunks[f] * n);
+        GrowTo(hits[f]->touched, chunks[f]);
+        GrowTo(hits[f]->first, n);
+    }
     const KernelOps& kernel = Kernel();
-    tasks.ParallelFor(n, chunk, [&](std::size_t c, std::size_t begin, std::size_t end) {
-        chunkTouch[c] = kernel.pullPlanets(arrays, planetField.dx(), planetField.dy(), begin, end);
-    });
-    for (std::size_t c = 0; c < Chunks(n, chunk); ++c) {
-        if (chunkTouch[c]) return true;
+    auto pullRows = [&](std::size_t c) {
+        const std::size_t begin = c * rows, end = std::min(begin + rows, n);
+        chunkTouch[c] = kernel.pullPlanets(planets, planetField.dx(), planetField.dy(), begin, end);
+    };
+    auto pullParticles = [&](int f, std::size_t c) {
+        const std::size_t begin = c * chunk, end = std::min(begin + chunk, arrays[f].count);
+        std::int32_t* first = findHits ? &hits[f]->perChunk[c * n] : nullptr;
+        kernel.pullParticles(planets, arrays[f], begin, end, first);
+        if (first)
+            hits[f]->touched[c] = std::any_of(first, first + n, [](auto i) { return i >= 0; });
+    };
+    tasks.ParallelFor(rowChunks + chunks[0] + chunks[1], 1,
+                      [&](std::size_t c, std::size_t, std::size_t) {
+                          if (c < rowChunks) {
+                              pullRows(c);
+                          } else if (c < rowChunks + chunks[0]) {
+                              pullParticles(0, c - rowChunks);
+                          } else {
+                              pullParticles(1, c - rowChunks - chunks[0]);
+                          }
+                      });
+    if (std::any_of(chunkTouch.begin(), chunkTouch.begin() + static_cast<std::ptrdiff_t>(rowChunks),
+                    [](std::uint8_t t) { return t != 0; }))
+        return true;
+    if (findHits) {
+        CombineHits(roidHits, chunks[0]);
+        CombineHits(cometHits, chunks[1]);
     }
     return false;
 }
 
-void GameScript::PullParticles(const ParticleArrays& arrays, ParticleHits& hits, bool findHits,
-                               TaskRunner& tasks) {
-    const PlanetArrays planetArrays = planetField.arrays();
-    const std::size_t n = planetArrays.count;
-    const std::size_t chunk = ChunkFor(n, 8192);
-    const std::size_t chunks = Chunks(arrays.count, chunk);
-    // One first hit per chunk and planet; the chunks come in list order.
-    GrowTo(hits.perChunk, chunks * n);
-    GrowTo(hits.first, n);
-    const KernelOps& kernel = Kernel();
-    tasks.ParallelFor(arrays.count, chunk, [&](std::size_t c, std::size_t begin, std::size_t end) {
-        kernel.pullParticles(planetArrays, arrays, begin, end,
-                             findHits ? &hits.perChunk[c * n] : nullptr);
-    });
-    if (!findHits) return;
-    for (std::size_t m = 0; m < n; ++m) {
-        hits.first[m] = -1;
-        for (std::size_t c = 0; c < chunks && hits.first[m] < 0; ++c)
-            hits.first[m] = hits.perChunk[c * n + m];
+// Chunks that no planet touches are skipped: a particle within some planet's reach is rare.
+void GameScript::CombineHits(ParticleHits& hits, std::size_t chunks) const {
+    const std::size_t n = planetField.count();
+    std::fill_n(hits.first.begin(), n, -1);
+    for (std::size_t c = 0; c < chunks; ++c) {
+        if (!hits.touched[c]) continue;
+        for (std::size_t m = 0; m < n; ++m) {
+            if (hits.first[m] < 0) hits.first[m] = hits.perChunk[c * n + m];
+        }
     }
 }
 
@@ -215,24 +248,54 @@ void GameScript::CollisionPass() {
     }
 }
 
-void GameScript::MovePlanets() {
-    Planet* escaped = nullptr;
-    for (std::size_t m = 0; m < planets.size(); ++m) {
-        Planet& p = *planets[m];
-        p.vx = p.vx + (deltaT * p.dx) * magicNumber2;
-        p.vy = p.vy + (deltaT * p.dy) * magicNumber2;
-        float s = p.vx * p.vx + p.vy * p.vy;
-        if (s > kSpeedLimitSquared) {
-            float k = kSpeedLimitSquared / s;
-            p.vx = k * p.vx;
-            p.vy = k * p.vy;
-        }
-        p.x = p.x + deltaT * p.vx;
-        p.y = p.y + deltaT * p.vy;
-        p.Place(false);
-        if (CheckEscape(p.transform())) escaped = &p;
+void GameScript::MovePlanet(std::size_t m) {
+    Planet& p = *planets[m];
+    p.dx = planetField.dx()[m];
+    p.dy = planetField.dy()[m];
+    p.vx = p.vx + (deltaT * p.dx) * magicNumber2;
+    p.vy = p.vy + (deltaT * p.dy) * magicNumber2;
+    float s = p.vx * p.vx + p.vy * p.vy;
+    if (s > kSpeedLimitSquared) {
+        float k = kSpeedLimitSquared / s;
+        p.vx = k * p.vx;
+        p.vy = k * p.vy;
     }
-    if (escaped) KillPlanet(escaped);
+    p.x = p.x + deltaT * p.vx;
+    p.y = p.y + deltaT * p.vy;
+    p.Place(false);
+}
+
+// A planet's move and place touch its own object alone, and its escape test reads the
+// reference body's place. So the reference body moves first, and when every planet hangs from
+// its parent, so that no planet's place moves another, the rest move in chunks on any thread.
+void GameScript::MovePlanets(TaskRunner& tasks) {
+    const std::size_t n = planets.size();
+    if (n == 0) return;
+    bool shared = true;
+    for (std::size_t m = 1; m < n && shared; ++m)
+        shared = planets[m]->transform().parent() == planets[0]->transform().parent();
+    std::int64_t last = -1;
+    for (std::size_t m = 0; m < (shared ? 1 : n); ++m) {
+        MovePlanet(m);
+        if (CheckEscape(planets[m]->transform())) last = static_cast<std::int64_t>(m);
+    }
+    if (shared) {
+        const Vector3 reference = ReferencePosition();
+        const std::size_t chunks = Chunks(n - 1, kPlanetsPerChunk);
+        GrowTo(chunkEscape, chunks);
+        tasks.ParallelFor(n - 1, kPlanetsPerChunk,
+                          [&](std::size_t c, std::size_t b, std::size_t e) {
+                              chunkEscape[c] = -1;
+                              for (std::size_t m = b + 1; m <= e; ++m) {
+                                  MovePlanet(m);
+                                  if (Escaped(reference, planets[m]->transform()))
+                                      chunkEscape[c] = static_cast<std::int64_t>(m);
+                              }
+                          });
+        for (std::size_t c = chunks; c-- > 0 && last <= 0;)
+            last = std::max(last, chunkEscape[c]);
+    }
+    if (last >= 0) KillPlanet(planets[static_cast<std::size_t>(last)]);
 }
 
 // Moves every particle of the arrays; where their coordinates are scene coordinates, also
@@ -303,25 +366,33 @@ void GameScript::PlaceAsteroids(ImpostorSwarm& swarm) const {
         });
 }
 
+// Tails turn every cycle, so comets are handed back every cycle. Each comet's hand-back and tail
+// touch its own object alone, so they run beside its move on whichever thread moves it.
 void GameScript::MoveComets(TaskRunner& tasks) {
     const Vector3 reference = ReferencePosition();
+    const EscapeTest escape{reference.x, reference.y, reference.z};
     const bool inKernel = cometField.sceneCoordinates();
-    std::int64_t escaped = MoveField(cometField.arrays(), reference, inKernel, tasks);
-    // Elsewhere each comet is placed and tested in the scene.
-    if (!inKernel) {
-        for (std::size_t i = 0; i < cometField.count(); ++i) {
-            if (!cometField.body(i)) continue;
-            cometField.WriteBack(i);
-            if (Escaped(reference, cometField.body(i)->transform()))
-                escaped = static_cast<std::int64_t>(i);
-        }
-    }
-    // Tails turn every cycle, so comets are handed back every cycle; they are few.
-    for (std::size_t i = 0; i < cometField.count(); ++i) {
-        if (!cometField.body(i)) continue;
-        cometField.WriteBack(i);
-        TurnTail(*static_cast<Comet*>(cometField.body(i)));
-    }
+    const ParticleArrays arrays = cometField.arrays();
+    const std::size_t chunks = Chunks(arrays.count, kCometsPerChunk);
+    GrowTo(chunkEscape, chunks);
+    const KernelOps& kernel = Kernel();
+    tasks.ParallelFor(
+        arrays.count, kCometsPerChunk, [&](std::size_t c, std::size_t begin, std::size_t end) {
+            std::int64_t last = kernel.moveParticles(arrays, begin, end, deltaT, magicNumber2,
+                                                     inKernel ? &escape : nullptr);
+            for (std::size_t i = begin; i < end; ++i) {
+                auto* comet = static_cast<Comet*>(cometField.body(i));
+                if (!comet) continue;
+                cometField.WriteBack(i);
+                if (!inKernel && Escaped(reference, comet->transform()))
+                    last = static_cast<std::int64_t>(i);
+                TurnTail(*comet);
+            }
+            chunkEscape[c] = last;
+        });
+    std::int64_t escaped = -1;
+    for (std::size_t c = chunks; c-- > 0 && escaped < 0;)
+        escaped = chunkEscape[c];
     if (escaped < 0) return;
     auto index = static_cast<std::size_t>(escaped);
     auto* comet = static_cast<Comet*>(cometField.body(index));

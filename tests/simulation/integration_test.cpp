@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/task_runner.hpp"
 #include "support/play_fixture.hpp"
 
 namespace orrery {
@@ -203,6 +205,39 @@ TEST_F(IntegrationTest, EscapeIsBeyondOneThousandAndOnePlanetPerCycle) {
     EXPECT_EQ(game->planets.size(), 2u) << "exactly 1000 away stays";
 }
 
+// Enough bodies that their moves run in several chunks: the escaped body of the highest index
+// still goes first, whichever chunk it is in.
+TEST_F(IntegrationTest, AmongManyBodiesTheHighestEscapedIndexGoesFirst) {
+    scene.sun->x = 0;
+    std::vector<Planet*> bodies;
+    std::vector<Comet*> comets;
+    for (int i = 0; i < 200; ++i) {
+        bodies.push_back(Body("near", 10 + float(i), 0, 0.01f));
+        comets.push_back(scene.AddComet(-10 - float(i), 5));
+    }
+    bodies[10]->y = 1001;
+    bodies[150]->x = 1002;
+    comets[3]->y = 1001;
+    comets[120]->y = -1001;
+    Planet* farther = bodies[150];
+    Planet* nearer = bodies[10];
+    Comet* laterComet = comets[120];
+    Comet* earlierComet = comets[3];
+    Cycle();
+    auto has = [](const auto& list, const auto* body) {
+        return std::find(list.begin(), list.end(), body) != list.end();
+    };
+    EXPECT_FALSE(has(game->planets, farther));
+    EXPECT_TRUE(has(game->planets, nearer));
+    EXPECT_FALSE(has(game->comets, laterComet));
+    EXPECT_TRUE(has(game->comets, earlierComet));
+    game->RunGame();
+    EXPECT_FALSE(has(game->planets, nearer));
+    EXPECT_FALSE(has(game->comets, earlierComet));
+    EXPECT_EQ(game->planets.size(), 199u);
+    EXPECT_EQ(game->comets.size(), 198u);
+}
+
 TEST_F(IntegrationTest, CometTailsFollowThePullOfBodiesTitledSun) {
     Comet* comet = scene.AddComet(0, 0);
     Cycle();
@@ -260,6 +295,46 @@ std::vector<ParticleState> RunBelt(bool removeSome) {
         states.push_back({a.x, a.y, a.vx, a.vy});
     }
     return states;
+}
+
+struct CometState {
+    float x, y, vx, vy, cx, cy;
+    Quaternion rotation;
+    float lifetime;
+    bool operator==(const CometState&) const = default;
+};
+
+// Comets whose tails turn on whichever thread moves them, some swallowed and some escaping.
+std::vector<CometState> RunComets(int threads) {
+    SetWorkerThreads(threads);
+    testing::PlayScene scene;
+    scene.SetSun({.mass = 333000, .scale = 1, .isStar = true, .title = "Sun"});
+    scene.Begin();
+    GameScript& game = *scene.game;
+    scene.AddPlanet({.x = 30, .mass = 50000, .scale = 1, .isStar = true, .title = "Sun"});
+    scene.AddPlanet({.x = -20, .y = 5, .mass = 900, .scale = 0.5f, .title = "p"});
+    for (int i = 0; i < 300; ++i) {
+        float a = 0.37f * float(i), r = 2 + 0.3f * float(i % 100);
+        scene.AddComet(r * std::cos(a), r * std::sin(a),
+                       i % 50 == 0 ? 3000.0f : 0.1f * float(i % 9));
+    }
+    scene.Settle();
+    scene.world->RunFrames(30);
+    std::vector<CometState> states;
+    for (const Comet* c : game.comets) {
+        states.push_back({c->x, c->y, c->vx, c->vy, c->cx, c->cy, c->transform().rotation(),
+                          c->GetComponent<Particles>()->startLifetime});
+    }
+    SetWorkerThreads(TaskRunner::HardwareThreads());
+    return states;
+}
+
+TEST(IntegrationArrays, CometsAndTheirTailsAreTheSameOnAnyNumberOfThreads) {
+    const std::vector<CometState> one = RunComets(1);
+    EXPECT_LT(one.size(), 300u) << "some comets were swallowed or escaped";
+    EXPECT_GT(one.size(), 200u);
+    for (int threads : {2, 7})
+        EXPECT_EQ(RunComets(threads), one) << threads << " threads";
 }
 
 TEST(IntegrationArrays, BodiesLeavingAndJoiningBetweenFramesLeaveTheOthersBitForBit) {

@@ -119,6 +119,33 @@ nlohmann::json Belts(Dice& dice) {
     return s;
 }
 
+// Hundreds of planets, so that their rows and their moves run in many chunks: pairs that merge,
+// and planets just inside the escape distance flying out, several in one cycle.
+nlohmann::json Sky(Dice& dice) {
+    nlohmann::json s = {{"seed", 7}, {"planets", {Sun(333000)}}};
+    for (int i = 0; i < 300; ++i) {
+        float a = dice.Uniform(0, 6.283f);
+        float d = i % 23 == 0 ? dice.Uniform(999, 999.9f) : dice.Uniform(5, 900);
+        float out = i % 23 == 0 ? -40 : 0;  // stored velocities point against the motion
+        nlohmann::json planet = {{"title", i % 5 ? "p" : "Sun"},
+                                 {"mass", dice.Uniform(1, 5000)},
+                                 {"scale", dice.Uniform(0.1f, 3)},
+                                 {"x", d * std::cos(a)},
+                                 {"y", d * std::sin(a)},
+                                 {"vx", out * std::cos(a) + dice.Uniform(-5, 5)},
+                                 {"vy", out * std::sin(a) + dice.Uniform(-5, 5)}};
+        s["planets"].push_back(planet);
+        if (i % 31 == 1) {
+            planet["x"] = planet["x"].get<float>() + 0.05f;
+            s["planets"].push_back(planet);
+        }
+    }
+    for (int i = 0; i < 500; ++i)
+        s["asteroids"].push_back({{"x", dice.Uniform(-50, 50)}, {"y", dice.Uniform(-50, 50)}});
+    s["steps"] = {{{"do", "run"}, {"frames", 40}}};
+    return s;
+}
+
 std::string RunOnce(const std::string& scenario) {
     std::ostringstream out, err;
     int status = lab::RunScenario(scenario, out, err);
@@ -129,7 +156,7 @@ std::string RunOnce(const std::string& scenario) {
 TEST(KernelPaths, EveryVectorFormAndThreadCountGivesTheSameBytes) {
     Dice dice(77);
     std::vector<std::string> scenarios;
-    for (auto make : {Crowd, Swarm, Escapes, Belts})
+    for (auto make : {Crowd, Swarm, Escapes, Belts, Sky})
         scenarios.push_back(make(dice).dump());
     const Isa widest = ActiveIsa();
     ASSERT_TRUE(ForceIsa(Isa::Scalar));
