@@ -29,15 +29,18 @@ std::uint32_t GenerationOf(std::uint64_t ticket) {
 
 }  // namespace
 
-TaskRunner::TaskRunner(int threads) : runs_(static_cast<std::size_t>(threads < 1 ? 1 : threads)) {
+TaskRunner::TaskRunner(int threads)
+    : runs_(static_cast<std::size_t>(threads < 1 ? 1 : threads)), sleepers_(runs_.size()) {
     for (int i = 1; i < threads; ++i)
         workers_.emplace_back([this, i] { WorkerLoop(static_cast<std::size_t>(i)); });
 }
 
 TaskRunner::~TaskRunner() {
     stopping_.store(true);
-    wakes_.fetch_add(1);
-    wakes_.notify_all();
+    for (Sleeper& sleeper : sleepers_) {
+        sleeper.wakes.fetch_add(1);
+        sleeper.wakes.notify_one();
+    }
     for (std::thread& worker : workers_)
         worker.join();
 }
@@ -50,9 +53,16 @@ int TaskRunner::HardwareThreads() {
     return n == 0 ? 1 : static_cast<int>(n);
 }
 
-void TaskRunner::WakeSleepers() {
-    wakes_.fetch_add(1);
-    wakes_.notify_all();
+void TaskRunner::WakeChildren(std::size_t own) {
+    for (std::size_t child = 2 * own + 1; child <= 2 * own + 2 && child < sleepers_.size();
+         ++child) {
+        Sleeper& sleeper = sleepers_[child];
+        // Sequentially consistent with the sleeper's own flag and its look at the ticket: either
+        // it sees the new job, or it is seen asleep and woken.
+        if (!sleeper.asleep.load()) continue;
+        sleeper.wakes.fetch_add(1);
+        sleeper.wakes.notify_one();
+    }
 }
 
 void TaskRunner::Publish(const Job& job) {
@@ -66,10 +76,8 @@ void TaskRunner::Publish(const Job& job) {
     posted_.chunk.store(job.chunk, std::memory_order_release);
     posted_.chunks.store(job.chunks, std::memory_order_release);
     finished_.store(0, std::memory_order_relaxed);
-    // Sequentially consistent with the count of sleepers, so that a worker going to sleep
-    // either sees this job or is counted and woken.
     posted_.ticket.store(base | kOpen);
-    if (sleeping_.load() > 0) WakeSleepers();
+    WakeChildren(0);
 }
 
 bool TaskRunner::ReadJob(std::uint64_t ticket, Job& job) const {
@@ -137,11 +145,12 @@ void TaskRunner::RunJob(const Job& job) {
     }
 }
 
-void TaskRunner::Sleep(std::uint32_t seen) {
-    const std::uint32_t wakes = wakes_.load();
-    sleeping_.fetch_add(1);
-    if (!stopping_.load() && GenerationOf(posted_.ticket.load()) == seen) wakes_.wait(wakes);
-    sleeping_.fetch_sub(1);
+void TaskRunner::Sleep(std::size_t own, std::uint32_t seen) {
+    Sleeper& sleeper = sleepers_[own];
+    const std::uint32_t wakes = sleeper.wakes.load();
+    sleeper.asleep.store(true);
+    if (!stopping_.load() && GenerationOf(posted_.ticket.load()) == seen) sleeper.wakes.wait(wakes);
+    sleeper.asleep.store(false);
 }
 
 void TaskRunner::WorkerLoop(std::size_t own) {
@@ -152,14 +161,15 @@ void TaskRunner::WorkerLoop(std::size_t own) {
         auto since = Clock::now();
         for (int pauses = 1;; ++pauses) {
             if (stopping_.load(std::memory_order_relaxed)) return;
-            ticket = posted_.ticket.load(std::memory_order_acquire);
+            ticket = posted_.ticket.load();
             if (GenerationOf(ticket) != seen && (ticket & kIndexBits) == kOpen) break;
             Pause();
             if (pauses % kPausesPerLook == 0 && Clock::now() - since > kWatch) {
-                Sleep(seen);
+                Sleep(own, seen);
                 since = Clock::now();
             }
         }
+        WakeChildren(own);
         Job job;
         if (!ReadJob(ticket, job)) continue;
         seen = GenerationOf(ticket);

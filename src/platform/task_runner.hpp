@@ -66,6 +66,13 @@ class TaskRunner {
     struct alignas(64) Run {
         std::atomic<std::uint64_t> next{0};
     };
+    // A worker sleeps on its own word. Waking every sleeper costs the waker a system call each,
+    // so each thread that sees a new job wakes just its two children in a tree of the threads,
+    // the caller at its root, and the wake spreads in a few steps while the caller works.
+    struct alignas(64) Sleeper {
+        std::atomic<std::uint32_t> wakes{0};
+        std::atomic<bool> asleep{false};
+    };
 
     void RunJob(const Job& job);
     void Publish(const Job& job);
@@ -77,11 +84,12 @@ class TaskRunner {
     bool TakeFrom(const Job& job, std::uint32_t generation, std::size_t run, std::size_t& index);
     void WorkerLoop(std::size_t own);
     // Sleeps until a job later than that generation comes, or the runner stops.
-    void Sleep(std::uint32_t seen);
-    void WakeSleepers();
+    void Sleep(std::size_t own, std::uint32_t seen);
+    void WakeChildren(std::size_t own);
 
     std::vector<std::thread> workers_;
     std::vector<Run> runs_;
+    std::vector<Sleeper> sleepers_;
 
     // The generation of the running job above kOpen, or kClosed while a job's fields are
     // written. A worker reads the fields between two loads of the ticket and keeps them only if
@@ -97,9 +105,6 @@ class TaskRunner {
     std::uint32_t generation_ = 0;  // the caller's own count of jobs
 
     alignas(64) std::atomic<std::size_t> finished_{0};
-    // Sleeping workers wait for this to change, and count themselves while they do.
-    alignas(64) std::atomic<std::uint32_t> wakes_{0};
-    std::atomic<int> sleeping_{0};
     std::atomic<bool> stopping_{false};
 };
 
