@@ -214,13 +214,11 @@ class GameScript : public ComponentOf<GameScript, ControlTarget> {
     void CollisionPass();
     void MovePlanet(std::size_t m);
     void MovePlanets(TaskRunner& tasks);
-    std::int64_t MoveField(const ParticleArrays& arrays, Vector3 reference, bool inKernel,
-                           TaskRunner& tasks);
     bool AsteroidsInSceneCoordinates() const;
     Vector3 AsteroidScenePosition(std::size_t lane) const;
-    void MoveAsteroids(TaskRunner& tasks);
+    void MoveParticles(TaskRunner& tasks);
     void PlaceAsteroids(ImpostorSwarm& swarm) const;
-    void MoveComets(TaskRunner& tasks);
+    std::int64_t MoveComets(Vector3 reference, std::size_t begin, std::size_t end);
 
     // simulation/focus.cpp
     std::optional<Vector2> TakeTouchTap();

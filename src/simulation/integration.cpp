@@ -108,8 +108,7 @@ void GameScript::RunCycle(TaskRunner& tasks) {
         SwallowParticles();
     }
     MovePlanets(tasks);
-    MoveAsteroids(tasks);
-    MoveComets(tasks);
+    MoveParticles(tasks);
 }
 
 // The planet rows, the asteroids and the comets in one job, in chunks in that order. Whether
@@ -298,26 +297,6 @@ void GameScript::MovePlanets(TaskRunner& tasks) {
     if (last >= 0) KillPlanet(planets[static_cast<std::size_t>(last)]);
 }
 
-// Moves every particle of the arrays; where their coordinates are scene coordinates, also
-// returns the index of the escaped one of the highest index, or -1. The reference body does not
-// move here, so its position is read once.
-std::int64_t GameScript::MoveField(const ParticleArrays& arrays, Vector3 reference, bool inKernel,
-                                   TaskRunner& tasks) {
-    const EscapeTest escape{reference.x, reference.y, reference.z};
-    const std::size_t chunk = ChunkFor(1, 8192);
-    GrowTo(chunkEscape, Chunks(arrays.count, chunk));
-    const KernelOps& kernel = Kernel();
-    tasks.ParallelFor(arrays.count, chunk, [&](std::size_t c, std::size_t begin, std::size_t end) {
-        chunkEscape[c] = kernel.moveParticles(arrays, begin, end, deltaT, magicNumber2,
-                                              inKernel ? &escape : nullptr);
-    });
-    std::int64_t escaped = -1;
-    if (!inKernel) return escaped;
-    for (std::size_t c = Chunks(arrays.count, chunk); c-- > 0 && escaped < 0;)
-        escaped = chunkEscape[c];
-    return escaped;
-}
-
 // Asteroids hang from `system`: their coordinates are scene coordinates when it, and every
 // parent above it, stands at the origin unturned and unscaled and a simulation unit is a scene
 // unit.
@@ -333,20 +312,6 @@ Vector3 GameScript::AsteroidScenePosition(std::size_t lane) const {
     if (!system) return at;
     const Transform& parent = system->transform;
     return parent.TransformPoint(parent.InverseTransformPoint(at));
-}
-
-void GameScript::MoveAsteroids(TaskRunner& tasks) {
-    const Vector3 reference = ReferencePosition();
-    std::int64_t escaped = MoveField(asteroids.arrays(), reference, roidsInScene, tasks);
-    if (!roidsInScene) {
-        asteroids.ForEachLane(0, asteroids.lanes(), [&](std::size_t lane, std::size_t) {
-            if (Escaped(reference, AsteroidScenePosition(lane)))
-                escaped = static_cast<std::int64_t>(lane);
-        });
-    }
-    if (escaped < 0) return;
-    KillAsteroid(asteroids.IndexOfLane(static_cast<std::size_t>(escaped)));
-    numRoids -= 1;
 }
 
 // Asteroid.Place for every asteroid, when a frame is drawn: nothing else looks at their scene
@@ -366,39 +331,75 @@ void GameScript::PlaceAsteroids(ImpostorSwarm& swarm) const {
         });
 }
 
-// Tails turn every cycle, so comets are handed back every cycle. Each comet's hand-back and tail
-// touch its own object alone, so they run beside its move on whichever thread moves it.
-void GameScript::MoveComets(TaskRunner& tasks) {
+// The asteroids and the comets move in one job, the asteroids' chunks first: neither reads the
+// other, and the escaped asteroid is removed before the escaped comet, as when one list moves
+// after the other. The reference body does not move here, so its position is read once.
+void GameScript::MoveParticles(TaskRunner& tasks) {
     const Vector3 reference = ReferencePosition();
     const EscapeTest escape{reference.x, reference.y, reference.z};
-    const bool inKernel = cometField.sceneCoordinates();
-    const ParticleArrays arrays = cometField.arrays();
-    const std::size_t chunks = Chunks(arrays.count, kCometsPerChunk);
-    GrowTo(chunkEscape, chunks);
+    const ParticleArrays roids = asteroids.arrays();
+    const std::size_t roidChunk = ChunkFor(1, 8192);
+    const std::size_t roidChunks = Chunks(roids.count, roidChunk);
+    const std::size_t cometChunks = Chunks(cometField.count(), kCometsPerChunk);
+    GrowTo(chunkEscape, roidChunks + cometChunks);
     const KernelOps& kernel = Kernel();
-    tasks.ParallelFor(
-        arrays.count, kCometsPerChunk, [&](std::size_t c, std::size_t begin, std::size_t end) {
-            std::int64_t last = kernel.moveParticles(arrays, begin, end, deltaT, magicNumber2,
-                                                     inKernel ? &escape : nullptr);
-            for (std::size_t i = begin; i < end; ++i) {
-                auto* comet = static_cast<Comet*>(cometField.body(i));
-                if (!comet) continue;
-                cometField.WriteBack(i);
-                if (!inKernel && Escaped(reference, comet->transform()))
-                    last = static_cast<std::int64_t>(i);
-                TurnTail(*comet);
-            }
-            chunkEscape[c] = last;
+    // Where the asteroids' coordinates are not scene coordinates, each is tested where its
+    // object would stand.
+    auto moveRoids = [&](std::size_t begin, std::size_t end) {
+        std::int64_t last = kernel.moveParticles(roids, begin, end, deltaT, magicNumber2,
+                                                 roidsInScene ? &escape : nullptr);
+        if (roidsInScene) return last;
+        asteroids.ForEachLane(begin, end, [&](std::size_t lane, std::size_t) {
+            if (Escaped(reference, AsteroidScenePosition(lane)))
+                last = static_cast<std::int64_t>(lane);
         });
-    std::int64_t escaped = -1;
-    for (std::size_t c = chunks; c-- > 0 && escaped < 0;)
-        escaped = chunkEscape[c];
-    if (escaped < 0) return;
-    auto index = static_cast<std::size_t>(escaped);
-    auto* comet = static_cast<Comet*>(cometField.body(index));
-    cometField.Retire(index);
-    KillComet(comet);
-    numComets -= 1;
+        return last;
+    };
+    tasks.ParallelFor(roidChunks + cometChunks, 1, [&](std::size_t c, std::size_t, std::size_t) {
+        if (c < roidChunks) {
+            const std::size_t begin = c * roidChunk;
+            chunkEscape[c] = moveRoids(begin, std::min(begin + roidChunk, roids.count));
+        } else {
+            const std::size_t begin = (c - roidChunks) * kCometsPerChunk;
+            chunkEscape[c] =
+                MoveComets(reference, begin, std::min(begin + kCometsPerChunk, cometField.count()));
+        }
+    });
+    auto lastOf = [&](std::size_t from, std::size_t to) -> std::int64_t {
+        for (std::size_t c = to; c-- > from;) {
+            if (chunkEscape[c] >= 0) return chunkEscape[c];
+        }
+        return -1;
+    };
+    if (std::int64_t lane = lastOf(0, roidChunks); lane >= 0) {
+        KillAsteroid(asteroids.IndexOfLane(static_cast<std::size_t>(lane)));
+        numRoids -= 1;
+    }
+    if (std::int64_t index = lastOf(roidChunks, roidChunks + cometChunks); index >= 0) {
+        auto* comet = static_cast<Comet*>(cometField.body(static_cast<std::size_t>(index)));
+        cometField.Retire(static_cast<std::size_t>(index));
+        KillComet(comet);
+        numComets -= 1;
+    }
+}
+
+// Comets [begin, end): their moves, and the last that escaped, or -1. Tails turn every cycle,
+// so comets are handed back every cycle; each comet's hand-back and tail touch its own object
+// alone, so they run on whichever thread moves it.
+std::int64_t GameScript::MoveComets(Vector3 reference, std::size_t begin, std::size_t end) {
+    const EscapeTest escape{reference.x, reference.y, reference.z};
+    const bool inKernel = cometField.sceneCoordinates();
+    std::int64_t last = Kernel().moveParticles(cometField.arrays(), begin, end, deltaT,
+                                               magicNumber2, inKernel ? &escape : nullptr);
+    for (std::size_t i = begin; i < end; ++i) {
+        auto* comet = static_cast<Comet*>(cometField.body(i));
+        if (!comet) continue;
+        cometField.WriteBack(i);
+        if (!inKernel && Escaped(reference, comet->transform()))
+            last = static_cast<std::int64_t>(i);
+        TurnTail(*comet);
+    }
+    return last;
 }
 
 }  // namespace orrery

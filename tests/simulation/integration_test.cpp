@@ -206,36 +206,56 @@ TEST_F(IntegrationTest, EscapeIsBeyondOneThousandAndOnePlanetPerCycle) {
 }
 
 // Enough bodies that their moves run in several chunks: the escaped body of the highest index
-// still goes first, whichever chunk it is in.
-TEST_F(IntegrationTest, AmongManyBodiesTheHighestEscapedIndexGoesFirst) {
-    scene.sun->x = 0;
-    std::vector<Planet*> bodies;
-    std::vector<Comet*> comets;
-    for (int i = 0; i < 200; ++i) {
-        bodies.push_back(Body("near", 10 + float(i), 0, 0.01f));
-        comets.push_back(scene.AddComet(-10 - float(i), 5));
+// still goes first, whichever chunk it is in, with the system at the origin or moved (where
+// asteroids are tested where their objects would stand).
+TEST(IntegrationMoves, AmongManyBodiesTheHighestEscapedIndexGoesFirst) {
+    for (bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "system moved" : "system at the origin");
+        PlayScene scene;
+        scene.SetSun({.title = "Sun"});
+        scene.Begin();
+        GameScript& game = *scene.game;
+        if (moved) game.system->transform.localPosition = {0.25f, 0, 0};
+        std::vector<Planet*> bodies;
+        std::vector<Comet*> comets;
+        for (int i = 0; i < 200; ++i) {
+            bodies.push_back(scene.AddPlanet({.x = 10 + float(i), .scale = 0.01f, .title = "p"}));
+            comets.push_back(scene.AddComet(-10 - float(i), 5));
+        }
+        for (int i = 0; i < 20000; ++i) {
+            float y = i == 100 ? 1001.0f : i == 15000 ? -1001.0f : -20.0f;
+            scene.AddAsteroid(20 + 0.01f * float(i), y);
+        }
+        bodies[10]->y = 1001;
+        bodies[150]->x = 1002;
+        comets[3]->y = 1001;
+        comets[120]->y = -1001;
+        scene.Settle();
+        auto has = [](const auto& list, const auto* body) {
+            return std::find(list.begin(), list.end(), body) != list.end();
+        };
+        auto roidsBeyond = [&](float y) {
+            int count = 0;
+            for (std::size_t a = 0; a < game.asteroids.size(); ++a)
+                count += y > 0 ? game.asteroids[a].y > y : game.asteroids[a].y < y;
+            return count;
+        };
+        game.RunGame();
+        EXPECT_FALSE(has(game.planets, bodies[150]));
+        EXPECT_TRUE(has(game.planets, bodies[10]));
+        EXPECT_FALSE(has(game.comets, comets[120]));
+        EXPECT_TRUE(has(game.comets, comets[3]));
+        EXPECT_EQ(roidsBeyond(-1000), 0);
+        EXPECT_EQ(roidsBeyond(1000), 1);
+        game.RunGame();
+        EXPECT_FALSE(has(game.planets, bodies[10]));
+        EXPECT_FALSE(has(game.comets, comets[3]));
+        EXPECT_EQ(roidsBeyond(1000), 0);
+        EXPECT_EQ(game.planets.size(), 199u);
+        EXPECT_EQ(game.comets.size(), 198u);
+        EXPECT_EQ(game.asteroids.size(), 19998u);
+        EXPECT_EQ(game.numRoids, 19998);
     }
-    bodies[10]->y = 1001;
-    bodies[150]->x = 1002;
-    comets[3]->y = 1001;
-    comets[120]->y = -1001;
-    Planet* farther = bodies[150];
-    Planet* nearer = bodies[10];
-    Comet* laterComet = comets[120];
-    Comet* earlierComet = comets[3];
-    Cycle();
-    auto has = [](const auto& list, const auto* body) {
-        return std::find(list.begin(), list.end(), body) != list.end();
-    };
-    EXPECT_FALSE(has(game->planets, farther));
-    EXPECT_TRUE(has(game->planets, nearer));
-    EXPECT_FALSE(has(game->comets, laterComet));
-    EXPECT_TRUE(has(game->comets, earlierComet));
-    game->RunGame();
-    EXPECT_FALSE(has(game->planets, nearer));
-    EXPECT_FALSE(has(game->comets, earlierComet));
-    EXPECT_EQ(game->planets.size(), 199u);
-    EXPECT_EQ(game->comets.size(), 198u);
 }
 
 TEST_F(IntegrationTest, CometTailsFollowThePullOfBodiesTitledSun) {
