@@ -267,10 +267,10 @@ SystemState ReadSystem(const std::string& text) {
 
 SystemState ReadSystemFile(const std::string& path) {
     std::string error;
-    std::optional<std::vector<std::uint8_t>> bytes = Files::Read(path, Limits::kFileBytes, error);
-    if (!bytes) throw FieldError(error);
+    std::optional<std::string> text = Files::ReadText(path, Limits::kFileBytes, error);
+    if (!text) throw FieldError(error);
     try {
-        return ReadSystem(std::string(bytes->begin(), bytes->end()));
+        return ReadSystem(*text);
     } catch (const FieldError& e) {
         throw FieldError(path + ": " + e.what());
     }
