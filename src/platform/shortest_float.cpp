@@ -1,5 +1,6 @@
 #include "platform/shortest_float.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -137,6 +138,32 @@ std::string ShortestOf(Real value) {
 
 }  // namespace
 
+std::string PortableShortestFloat(float value) {
+    return ShortestOf(value);
+}
+
+std::string PortableShortestDouble(double value) {
+    return ShortestOf(value);
+}
+
+#if defined(__cpp_lib_to_chars)
+namespace {
+template <class Real>
+std::string ToChars(Real value) {
+    char text[64];
+    auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+}  // namespace
+
+std::string ShortestFloat(float value) {
+    return ToChars(value);
+}
+
+std::string ShortestDouble(double value) {
+    return ToChars(value);
+}
+#else
 std::string ShortestFloat(float value) {
     return ShortestOf(value);
 }
@@ -144,5 +171,6 @@ std::string ShortestFloat(float value) {
 std::string ShortestDouble(double value) {
     return ShortestOf(value);
 }
+#endif
 
 }  // namespace orrery

@@ -12,4 +12,8 @@ namespace orrery {
 std::string ShortestFloat(float value);
 std::string ShortestDouble(double value);
 
+// The same bytes built from printf and strtod alone, several times slower.
+std::string PortableShortestFloat(float value);
+std::string PortableShortestDouble(double value);
+
 }  // namespace orrery

@@ -1,5 +1,5 @@
-// The lab prints floats by its own routine so that the WebAssembly build, whose C++ library
-// has no float to_chars, prints the same bytes; natively it must agree with to_chars.
+// The WebAssembly build, whose C++ library has no float to_chars, prints floats by a portable
+// routine of its own; it must print the bytes to_chars prints natively.
 #include "platform/shortest_float.hpp"
 
 #include <gtest/gtest.h>
@@ -51,7 +51,7 @@ TEST(ShortestFloat, AgreesWithToCharsAcrossTheRange) {
         float value = FromBits(bits);
         if (!std::isfinite(value)) continue;
         std::string expected = ToChars(value);
-        std::string actual = ShortestFloat(value);
+        std::string actual = PortableShortestFloat(value);
         if (actual != expected && ++differing <= 10) {
             ADD_FAILURE() << std::hex << bits << ": " << actual << " instead of " << expected;
         }
@@ -70,20 +70,21 @@ TEST(ShortestFloat, DoublesAgreeWithToCharsAcrossTheRange) {
         std::memcpy(&value, &bits, sizeof value);
         if (!std::isfinite(value)) continue;
         std::string expected = ToChars(value);
-        std::string actual = ShortestDouble(value);
+        std::string actual = PortableShortestDouble(value);
         if (actual != expected && ++differing <= 10) {
             ADD_FAILURE() << std::hex << bits << ": " << actual << " instead of " << expected;
         }
     }
     EXPECT_EQ(differing, 0);
-    EXPECT_EQ(ShortestDouble(0.1), "0.1");
-    EXPECT_EQ(ShortestDouble(static_cast<double>(0.1f)), "0.10000000149011612");
-    EXPECT_EQ(ShortestDouble(1e22), "1e+22");
-    EXPECT_EQ(ShortestDouble(123456789012.0), "123456789012");
+    EXPECT_EQ(PortableShortestDouble(0.1), "0.1");
+    EXPECT_EQ(PortableShortestDouble(static_cast<double>(0.1f)), "0.10000000149011612");
+    EXPECT_EQ(PortableShortestDouble(1e22), "1e+22");
+    EXPECT_EQ(PortableShortestDouble(123456789012.0), "123456789012");
     for (double special : {std::numeric_limits<double>::infinity(),
                            -std::numeric_limits<double>::infinity(), std::nan("")}) {
-        EXPECT_EQ(ShortestDouble(special), ToChars(special));
-        EXPECT_EQ(ShortestFloat(static_cast<float>(special)), ToChars(static_cast<float>(special)));
+        EXPECT_EQ(PortableShortestDouble(special), ToChars(special));
+        EXPECT_EQ(PortableShortestFloat(static_cast<float>(special)),
+                  ToChars(static_cast<float>(special)));
     }
 }
 
@@ -103,6 +104,7 @@ TEST(ShortestFloat, ChoosesBetweenPlainAndExponentForms) {
                                     {1e-45f, "1e-45"},
                                     {3.4028235e38f, "3.4028235e+38"},
                                     {-1.5f, "-1.5"}}) {
+        EXPECT_EQ(PortableShortestFloat(c.value), c.text) << c.text;
         EXPECT_EQ(ShortestFloat(c.value), c.text) << c.text;
     }
 }
