@@ -5,6 +5,13 @@
 target_link_options(orrery-lab PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
   -sWASM_ASYNC_COMPILATION=0 -sMAX_WEBGL_VERSION=2)
 
+# The n-body kernel's 4-lane form for WebAssembly's 128-bit SIMD, which the web build runs by
+# default. Only its own file is compiled for SIMD, so the scalar form stays one lane to compare
+# with; the module needs an engine with SIMD all the same (every current browser, node 16.4 on).
+set_source_files_properties(${PROJECT_SOURCE_DIR}/src/simulation/nbody_kernel_simd128.cpp
+  TARGET_DIRECTORY orrery_game PROPERTIES COMPILE_OPTIONS "-O3;-fno-math-errno;-msimd128")
+target_compile_definitions(orrery_game PRIVATE ORRERY_WASM_SIMD128)
+
 # stb's implementations are not this project's code; its warnings are not ours to fix.
 if(TARGET orrery_sdl)
   set_source_files_properties(${PROJECT_SOURCE_DIR}/src/platform/sdl/stb_implementations.cpp

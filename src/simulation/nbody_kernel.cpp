@@ -8,6 +8,9 @@ extern const KernelOps kScalarKernel;
 extern const KernelOps kSseKernel;
 extern const KernelOps kAvx2Kernel;
 #endif
+#ifdef ORRERY_WASM_SIMD128
+extern const KernelOps kSimd128Kernel;
+#endif
 
 namespace {
 
@@ -15,6 +18,8 @@ Isa Widest() {
 #ifdef ORRERY_X86_KERNELS
     if (__builtin_cpu_supports("avx2")) return Isa::Avx2;
     return Isa::Sse;
+#elif defined(ORRERY_WASM_SIMD128)
+    return Isa::Simd128;
 #else
     return Isa::Scalar;
 #endif
@@ -35,12 +40,14 @@ std::string_view IsaName(Isa isa) {
             return "sse";
         case Isa::Avx2:
             return "avx2";
+        case Isa::Simd128:
+            return "simd128";
     }
     return "scalar";
 }
 
 std::optional<Isa> ParseIsa(std::string_view name) {
-    for (Isa isa : {Isa::Scalar, Isa::Sse, Isa::Avx2}) {
+    for (Isa isa : {Isa::Scalar, Isa::Sse, Isa::Avx2, Isa::Simd128}) {
         if (IsaName(isa) == name) return isa;
     }
     return std::nullopt;
@@ -55,6 +62,10 @@ bool IsaSupported(Isa isa) {
             return true;
         case Isa::Avx2:
             return __builtin_cpu_supports("avx2");
+#endif
+#ifdef ORRERY_WASM_SIMD128
+        case Isa::Simd128:
+            return true;
 #endif
         default:
             return false;
@@ -78,6 +89,10 @@ const KernelOps& Kernel() {
             return kSseKernel;
         case Isa::Avx2:
             return kAvx2Kernel;
+#endif
+#ifdef ORRERY_WASM_SIMD128
+        case Isa::Simd128:
+            return kSimd128Kernel;
 #endif
         default:
             return kScalarKernel;

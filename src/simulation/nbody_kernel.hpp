@@ -3,9 +3,10 @@
 // particles with the first particle each planet touches, the pull between planets row by row
 // with whether any pair touches, and the move of a range of particles with the last one that
 // escaped. Each loop exists once per instruction set (one lane, 4 lanes of SSE, 8 lanes of
-// AVX2); every lane performs the operations of one body in the order of the cycle, in single
-// precision without contraction, so every form gives the same bits. The form is chosen at start
-// up from what the processor has, and can be forced.
+// AVX2, 4 lanes of WebAssembly's SIMD in the web build); every lane performs the operations of
+// one body in the order of the cycle, in single precision without contraction, so every form
+// gives the same bits. The form is chosen at start up from what the processor has, and can be
+// forced.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -63,7 +64,7 @@ struct KernelOps {
                                   std::size_t end, float deltaT, float g, const EscapeTest* escape);
 };
 
-enum class Isa { Scalar, Sse, Avx2 };
+enum class Isa { Scalar, Sse, Avx2, Simd128 };
 
 std::string_view IsaName(Isa isa);
 std::optional<Isa> ParseIsa(std::string_view name);

@@ -61,7 +61,7 @@ TEST(LabRun, TheBinaryReportsUnreadableFilesAndBadArguments) {
     EXPECT_EQ(status(lab + " frobnicate"), 2);
     const std::string example = " " ORRERY_SOURCE_DIR "/examples/solar_system.json";
     for (const char* bad : {"--threads 0", "--threads -3", "--threads 2x", "--threads",
-                            "--isa avx512", "--isa", "--isa SSE"}) {
+                            "--isa avx512", "--isa", "--isa SSE", "--isa simd128"}) {
         EXPECT_EQ(status(lab + " run" + example + " " + bad), 2) << bad;
         EXPECT_EQ(status(lab + " " + bad + " run" + example), 2) << bad;
     }

@@ -164,7 +164,7 @@ TEST(KernelPaths, EveryVectorFormAndThreadCountGivesTheSameBytes) {
     std::vector<std::string> expected;
     for (const std::string& scenario : scenarios)
         expected.push_back(RunOnce(scenario));
-    for (Isa isa : {Isa::Scalar, Isa::Sse, Isa::Avx2}) {
+    for (Isa isa : {Isa::Scalar, Isa::Sse, Isa::Avx2, Isa::Simd128}) {
         if (!IsaSupported(isa)) continue;
         ASSERT_TRUE(ForceIsa(isa));
         for (int threads : {1, 2, 7}) {
@@ -180,12 +180,14 @@ TEST(KernelPaths, EveryVectorFormAndThreadCountGivesTheSameBytes) {
 }
 
 TEST(KernelPaths, NamesAndTheProcessorsForms) {
-    for (Isa isa : {Isa::Scalar, Isa::Sse, Isa::Avx2})
+    for (Isa isa : {Isa::Scalar, Isa::Sse, Isa::Avx2, Isa::Simd128})
         EXPECT_EQ(ParseIsa(IsaName(isa)), isa);
     EXPECT_FALSE(ParseIsa("avx512"));
     EXPECT_FALSE(ParseIsa("AVX2"));
     EXPECT_TRUE(IsaSupported(Isa::Scalar));
     EXPECT_TRUE(IsaSupported(ActiveIsa())) << "the form chosen at start-up runs here";
+    EXPECT_FALSE(IsaSupported(Isa::Simd128)) << "WebAssembly's form is the web build's alone";
+    EXPECT_FALSE(ForceIsa(Isa::Simd128));
 }
 
 }  // namespace

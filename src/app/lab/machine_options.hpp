@@ -1,7 +1,8 @@
 #pragma once
-// How the lab uses the machine: `--isa scalar|sse|avx2` forces a form of the simulation's
-// vector loops (default: the widest the processor runs) and `--threads N` the number of threads
-// that run them (default: every hardware thread). Every choice gives the same bits.
+// How the lab uses the machine: `--isa scalar|sse|avx2|simd128` forces a form of the
+// simulation's vector loops (default: the widest the processor runs) and `--threads N` the
+// number of threads that run them (default: every hardware thread). Every choice gives the same
+// bits.
 #include <string>
 
 namespace orrery::lab {
