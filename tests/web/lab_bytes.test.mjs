@@ -7,7 +7,7 @@ import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { generatedCases } from './scenario_generator.mjs';
+import { generatedCases, swarmScenario } from './scenario_generator.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -108,6 +108,32 @@ test('generated scenarios and scripts give the same bytes read from standard inp
   assert.ok(seen('belts', (r) => r.asteroids.length > 20), 'belts were seeded');
   assert.ok(seen('mouse', (r) => r.game.dragged && r.game.swiped), 'the mouse dragged and swiped');
   assert.ok(seen('touch', (r) => r.game.objectsAdded > 0), 'fingers dropped bodies');
+});
+
+test('the web build\'s vector forms give the desktop\'s bytes on thousands of bodies', async () => {
+  const scenario = swarmScenario();
+  const json = JSON.stringify(scenario);
+  const runs = await inTurn([
+    () => native(['run', '-'], json),
+    () => web(['run', '-'], json),
+    () => web(['run', '-', '--isa', 'simd128'], json),
+    () => web(['--isa', 'scalar', 'run', '-'], json),
+  ]);
+  for (const r of runs) assert.equal(r.status, 0, r.stderr);
+  const names = ['the web build\'s default', '--isa simd128', '--isa scalar'];
+  runs.slice(1).forEach((r, i) => assert.ok(r.stdout.equals(runs[0].stdout), `${names[i]} prints other bytes than the desktop`));
+  const result = JSON.parse(runs[0].stdout.toString());
+  const flat = (list) => list.filter((b) => !b.z).length;
+  assert.ok(result.planets.length < scenario.planets.length, 'planets merged');
+  assert.ok(flat(result.asteroids) < flat(scenario.asteroids), 'asteroids were swallowed');
+  assert.ok(result.asteroids.length - flat(result.asteroids) < scenario.asteroids.length - flat(scenario.asteroids), 'asteroids escaped');
+  assert.ok(result.comets.length < scenario.comets.length, 'comets were swallowed or escaped');
+
+  const refused = await Promise.all([web(['run', '-', '--isa', 'avx2']), web(['--isa', 'sse', 'run', '-']), native(['run', '-', '--isa', 'simd128'])]);
+  for (const [r, isa] of [[refused[0], 'avx2'], [refused[1], 'sse'], [refused[2], 'simd128']]) {
+    assert.equal(r.status, 2);
+    assert.equal(r.stderr, `orrery-lab: --isa ${isa}: this processor cannot run it; see orrery-lab --help\n`);
+  }
 });
 
 test('malformed input gets the same message and status from both builds', async () => {

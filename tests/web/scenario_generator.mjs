@@ -173,3 +173,35 @@ export function generatedCases(count, seed = 2026) {
   }
   return cases;
 }
+
+// Thousands of asteroids and comets for the simulation's vector loops: dense clouds in the plane
+// falling into stars far apart (swallows in many vectors at once), a ring above the plane whose
+// first half moves across the escape distance while its second stands beyond it, a seeded belt,
+// and seven planets, so that the planet rows end in a part vector. One asteroid escapes a cycle,
+// the last in the list first; the ring ends on a whole vector and the run takes 82 cycles, so it
+// ends halfway through a vector of escapes, where the order within a vector shows.
+export function swarmScenario(seed = 9) {
+  const dice = Dice(seed);
+  const centres = [[0, 0]];
+  const planets = [{ title: 'Sun', isStar: true, mass: 333000, scale: 1 }];
+  for (let k = 0; k < 3; ++k) {
+    centres.push([dice.uniform(-30, 30), dice.uniform(-30, 30)]);
+    planets.push({ title: 'Star', isStar: true, mass: 2e5, scale: 1, x: centres[k + 1][0], y: centres[k + 1][1] });
+  }
+  for (let k = 0; k < 3; ++k) planets.push(planetAt(dice, dice.uniform(-8, 8), dice.uniform(-8, 8)));
+  const clouds = [], ring = [], comets = [];
+  for (let i = 0; i < 8000; ++i) {
+    const [cx, cy] = centres[Math.floor(i / 2000)], a = dice.angle(), d = dice.uniform(0, 0.8);
+    clouds.push({ x: cx + d * Math.cos(a), y: cy + d * Math.sin(a), vx: dice.uniform(-1, 1), vy: dice.uniform(-1, 1) });
+    if (i % 60 === 0) comets.push(clouds.at(-1));
+  }
+  for (let i = 0; i < 2000; ++i) {
+    const a = dice.angle(), crossing = i < 1000, d = crossing ? dice.uniform(950, 1050) : dice.uniform(1010, 1050);
+    ring.push({ x: d * Math.cos(a), y: d * Math.sin(a), z: i % 7 ? 0.5 : 30, vx: crossing ? dice.uniform(-60, 60) : 0 });
+  }
+  for (let i = 0; i < 40; ++i) comets.push({ x: dice.uniform(-990, 990), vx: dice.uniform(-2000, 2000) });
+  return {
+    platform: 'pc', seed: 4, cyclesPerDraw: 2, planets, asteroids: [...clouds, ...ring], comets,
+    steps: [{ do: 'run', frames: 30 }, { do: 'addBelt', x: 4, y: 2 }, { do: 'run', frames: 11 }],
+  };
+}
