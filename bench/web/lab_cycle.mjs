@@ -65,14 +65,16 @@ for (let run = 0; run < kRuns; ++run) {
 }
 
 console.log(`(${kPlanets}, ${kAsteroids}, ${kComets}): node ${process.version}, medians of ${kRuns} interleaved runs`);
-console.log('lab              cycle ms  frame ms  pp pairs/s');
-const pairs = kPlanets * (kAsteroids + kComets);
+console.log('lab              cycle ms  frame ms  pp pairs/s  planet prs/s');
+const pairs = kPlanets * (kAsteroids + kComets), planetPairs = kPlanets * (kPlanets - 1);
 const rows = new Map();
 for (const lab of labs) {
   const t = times.get(lab.name);
   const cycle = (median(t.triple) - median(t.more)) / (2 * kMore) * 1e3;
   const frame = (median(t.more) - median(t.fewer)) / (kMore - kFewer) * 1e3;
   rows.set(lab.name, cycle);
-  console.log(`${lab.name.padEnd(16)} ${cycle.toFixed(3).padStart(8)}  ${frame.toFixed(3).padStart(8)}  ${(pairs / cycle * 1e3).toExponential(2).padStart(10)}`);
+  const rate = (n) => (n / cycle * 1e3).toExponential(2);
+  console.log(`${lab.name.padEnd(16)} ${cycle.toFixed(3).padStart(8)}  ${frame.toFixed(3).padStart(8)}  ` +
+    `${rate(pairs).padStart(10)}  ${rate(planetPairs).padStart(12)}`);
 }
 console.log(`web simd128 against web scalar: ${(rows.get('web scalar') / rows.get('web simd128')).toFixed(2)} times as fast a cycle`);
