@@ -433,6 +433,10 @@ GLuint Renderer::SurfaceTexture(const std::string& name, bool& tinted) const {
     return found->second.first;
 }
 
+float Renderer::PixelsPerUnit(const DrawList& list) const {
+    return list.camera.projection[1][1] * static_cast<float>(viewportHeight_) / 2;
+}
+
 void Renderer::SetCamera(Program& program, const DrawList& list) {
     glUniformMatrix4fv(program.At("uView"), 1, GL_FALSE, &list.camera.view[0][0]);
     glUniformMatrix4fv(program.At("uProj"), 1, GL_FALSE, &list.camera.projection[0][0]);
@@ -515,6 +519,7 @@ void Renderer::DrawScene(const DrawList& list, int width, int height) {
     auto started = std::chrono::steady_clock::now();
     times_ = {};
     effects_.Advance(list);
+    viewportHeight_ = height;
     glViewport(0, 0, width, height);
     Color bg = list.camera.present ? list.camera.background : Color{0.01f, 0.01f, 0.03f, 1};
     glClearColor(bg.r, bg.g, bg.b, 1);
@@ -567,8 +572,7 @@ void Renderer::DrawBillboards(const std::vector<Vector4>& spheres, const std::ve
 void Renderer::UsePoints(const DrawList& list) {
     glUseProgram(pointProgram_.id);
     SetCamera(pointProgram_, list);
-    glUniform1f(pointProgram_.At("uPixelsPerUnit"),
-                list.camera.projection[1][1] * static_cast<float>(list.screenHeight) / 2);
+    glUniform1f(pointProgram_.At("uPixelsPerUnit"), PixelsPerUnit(list));
 }
 
 void Renderer::DrawPoints(const std::vector<Vector4>& spheres, const std::vector<Color>& colors,
@@ -589,7 +593,7 @@ void Renderer::DrawPoints(const std::vector<Vector4>& spheres, const std::vector
 void Renderer::DrawStarfield(const DrawList& list) {
     auto started = std::chrono::steady_clock::now();
     // Each star sits far along its direction from the camera, sized to stay a few pixels.
-    float pixelsPerUnit = list.camera.projection[1][1] * static_cast<float>(list.screenHeight) / 2;
+    float pixelsPerUnit = PixelsPerUnit(list);
     float distance = 600;
     sprites_.spheres.clear();
     sprites_.colors.clear();
@@ -669,8 +673,7 @@ void Renderer::DrawMesh(const DrawList& list, const MeshDraw& mesh) {
     Look look = LookOf(mesh);
     // A body a few pixels across needs few triangles.
     Vector4 viewCentre = list.camera.view * mesh.world[3];
-    float pixels = Radius(mesh.world) * list.camera.projection[1][1] *
-                   static_cast<float>(list.screenHeight) / 2 / std::max(viewCentre.z, 0.01f);
+    float pixels = Radius(mesh.world) * PixelsPerUnit(list) / std::max(viewCentre.z, 0.01f);
     const MeshBuffers* buffers = pixels < 24 ? &sphereLow_ : &sphere_;
     if (mesh.mesh == Mesh::Disc) buffers = &disc_;
     if (mesh.mesh == Mesh::Ring) buffers = &ring_;
@@ -804,8 +807,7 @@ void Renderer::DrawGlobes(const DrawList& list) {
     glUniformMatrix3fv(g.At("uViewToWorld"), 1, GL_FALSE, &viewToWorld[0][0]);
     glUniform3f(g.At("uEye"), list.camera.position.x, list.camera.position.y,
                 list.camera.position.z);
-    glUniform1f(g.At("uPixelsPerUnit"),
-                list.camera.projection[1][1] * static_cast<float>(list.screenHeight) / 2);
+    glUniform1f(g.At("uPixelsPerUnit"), PixelsPerUnit(list));
     glUniform4fv(g.At("uLightPos"), kGlobeLights, &positions[0].x);
     glUniform4fv(g.At("uLightColor"), kGlobeLights, &colors[0].x);
     glUniform1i(g.At("uLightCount"), std::min(count, kGlobeLightsUsed));
@@ -829,8 +831,10 @@ void Renderer::DrawGlobes(const DrawList& list) {
 
 void Renderer::DrawImpostors(const DrawList& list) {
     if (list.impostors.empty()) return;
-    ImpostorView view{list.camera.view, list.camera.projection,
-                      static_cast<float>(list.screenHeight)};
+    ImpostorView view;
+    view.view = list.camera.view;
+    view.projection = list.camera.projection;
+    view.screenHeight = static_cast<float>(viewportHeight_);
     // A tie in depth keeps the body drawn first: a flat belt seen face on is all one depth,
     // and every later body there would be shaded for nothing.
     glDepthFunc(GL_LESS);
@@ -853,8 +857,7 @@ void Renderer::DrawRockSpheres(const DrawList& list, const ImpostorBatch& batch)
     SetCamera(p, list);
     glm::mat3 viewToWorld = glm::transpose(glm::mat3(list.camera.view));
     glUniformMatrix3fv(p.At("uViewToWorld"), 1, GL_FALSE, &viewToWorld[0][0]);
-    glUniform1f(p.At("uPixelsPerUnit"),
-                list.camera.projection[1][1] * static_cast<float>(list.screenHeight) / 2);
+    glUniform1f(p.At("uPixelsPerUnit"), PixelsPerUnit(list));
     const Color& c = batch.material.color;
     glUniform4f(p.At("uColor"), c.r, c.g, c.b, c.a);
     const Color& e = batch.material.emission;
@@ -880,8 +883,7 @@ void Renderer::DrawRockPoints(const DrawList& list, const ImpostorBatch& batch) 
     Program& p = rockPointProgram_;
     glUseProgram(p.id);
     SetCamera(p, list);
-    glUniform1f(p.At("uPixelsPerUnit"),
-                list.camera.projection[1][1] * static_cast<float>(list.screenHeight) / 2);
+    glUniform1f(p.At("uPixelsPerUnit"), PixelsPerUnit(list));
     const Color& c = batch.material.color;
     glUniform4f(p.At("uColor"), c.r, c.g, c.b, c.a);
     const Color& e = batch.material.emission;

@@ -70,6 +70,8 @@ class Renderer {
 
     void DrawScene(const DrawList& list, int width, int height);
     void SetCamera(Program& program, const DrawList& list);
+    // Pixels of the frame being drawn per unit of size at one unit's depth.
+    float PixelsPerUnit(const DrawList& list) const;
     // The lights that reach `reach` (centre and radius; any place when none), at most `most`.
     void SetLights(Program& program, const DrawList& list, DrawId self, int layer,
                    const Vector4* reach, int most);
@@ -120,6 +122,7 @@ class Renderer {
     RenderTimes times_;
     GLuint offscreenFbo_ = 0, offscreenColor_ = 0, offscreenDepth_ = 0;
     int offscreenWidth_ = 0, offscreenHeight_ = 0;
+    int viewportHeight_ = 1;
 };
 
 }  // namespace orrery
