@@ -47,8 +47,9 @@ std::size_t RowsFor(std::size_t planets) {
     return rows / kKernelLanes * kKernelLanes;
 }
 
-// A planet's move and place cost about as much as a tenth of a comet's.
-constexpr std::size_t kPlanetsPerChunk = 64;
+// A planet's move and place cost about as much as a tenth of a comet's; a hundred planets move
+// on one thread, as handing them out would cost as much as it saves.
+constexpr std::size_t kPlanetsPerChunk = 128;
 
 // A comet's hand-back and tail cost about as much as its pull by a few hundred planets.
 constexpr std::size_t kCometsPerChunk = 32;
