@@ -51,8 +51,9 @@ std::size_t RowsFor(std::size_t planets) {
 // on one thread, as handing them out would cost as much as it saves.
 constexpr std::size_t kPlanetsPerChunk = 128;
 
-// A comet's hand-back and tail cost about as much as its pull by a few hundred planets.
-constexpr std::size_t kCometsPerChunk = 32;
+// A comet's hand-back and tail cost about as much as its pull by a few hundred planets, so a
+// chunk of them takes some microseconds: small beside the moves they share a job with.
+constexpr std::size_t kCometsPerChunk = 16;
 static_assert(kCometsPerChunk % kKernelLanes == 0);
 
 std::size_t Chunks(std::size_t count, std::size_t chunk) {
