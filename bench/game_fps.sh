@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game's own frame rate with a big belt: writes a system of the Sun, a few planets and
 # ASTEROIDS asteroids on circular orbits, starts `orrery --scenario` with it for FRAMES frames
-# (on a virtual X display when there is none) and prints the frames a second it drew.
+# (on a virtual X display when there is none) and prints the frames a second it drew, and where
+# a frame's time went: the game's own work, the renderer's, its GL calls and the swap.
 # usage: bench/game_fps.sh [ASTEROIDS (default 100000)] [FRAMES (default 600)] [orrery flags...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
