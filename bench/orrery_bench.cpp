@@ -49,6 +49,8 @@ double Median(int reps, F&& f) {
     return t[t.size() / 2];
 }
 
+constexpr int kCyclesInARow = 8;
+
 struct Scale {
     int planets, asteroids, comets;
 };
@@ -169,28 +171,37 @@ void MeasureScale(const Scale& s, const std::vector<int>& threadCounts, bool qui
     std::printf("\n(%d, %d, %d): built in %.2f s", s.planets, s.asteroids, s.comets, buildSeconds);
     if (s.asteroids > 0)
         std::printf(", %.0f bytes per asteroid", double(after - before) * 1024 / s.asteroids);
-    std::printf("\n  %-8s %10s %12s %12s %9s %9s %8s %10s %9s\n", "threads", "cycle ms",
+    std::printf("\n  %-8s %10s %12s %12s %9s %9s %8s %10s %9s %10s\n", "threads", "cycle ms",
                 "pp pairs/s", "planet prs/s", "ns/body", "probe ms", "/ probe", "frame ms",
-                "frames/s");
+                "frames/s", "in a row");
     for (int threads : threadCounts) {
         SetWorkerThreads(threads);
         for (int i = 0; i < 3; ++i)
             game.RunGame();
-        // Interleaved, so that the load of the machine weighs on all three alike.
-        std::vector<double> cycles, probes, frames;
+        // Interleaved, so that the load of the machine weighs on all alike. The cycle follows
+        // the one-thread probe, so the workers have gone to sleep and wake for it, as they do
+        // for the first cycle of each frame in the game; "in a row" is the cycle of a run of
+        // cycles one after the other, with the workers awake.
+        std::vector<double> cycles, probes, frames, rows;
         for (int rep = 0; rep < reps; ++rep) {
             probes.push_back(Median(1, [&] { probe.Run(); }));
             cycles.push_back(Median(1, [&] { game.RunGame(); }));
             frames.push_back(Median(1, [&] { system->world.Frame(); }));
+            rows.push_back(Median(1,
+                                  [&] {
+                                      for (int k = 0; k < kCyclesInARow; ++k)
+                                          game.RunGame();
+                                  }) /
+                           kCyclesInARow);
         }
-        for (auto* t : {&cycles, &probes, &frames})
+        for (auto* t : {&cycles, &probes, &frames, &rows})
             std::sort(t->begin(), t->end());
         double cycle = cycles[cycles.size() / 2], limit = probes[probes.size() / 2];
-        double frame = frames[frames.size() / 2];
-        std::printf("  %-8d %10.3f %12.3g %12.3g %9.2f %9.3f %8.2f %10.3f %9.1f\n", threads,
+        double frame = frames[frames.size() / 2], row = rows[rows.size() / 2];
+        std::printf("  %-8d %10.3f %12.3g %12.3g %9.2f %9.3f %8.2f %10.3f %9.1f %10.3f\n", threads,
                     cycle * 1e3, particlePairs / cycle, planetPairs / cycle,
                     cycle * 1e9 / (n + particles), limit * 1e3, limit / cycle, frame * 1e3,
-                    1 / frame);
+                    1 / frame, row * 1e3);
     }
     std::printf("  limit probe: %s on one thread, %.3g planet-particle pairs/s\n", width,
                 particlePairs / Median(reps, [&] { probe.Run(); }));
