@@ -530,6 +530,7 @@ void Renderer::DrawScene(const DrawList& list, int width, int height) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     if (list.camera.present) {
         DrawStarfield(list);
+        DrawGlows(list);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         DrawGlobes(list);
@@ -969,12 +970,31 @@ void Renderer::DrawRibbons(const DrawList& list) {
     ++times_.drawCalls;
 }
 
+// Glows lie behind every body, on the sky: a camera-facing quad tested against the depth of
+// the bodies would cut a hard edge where a belt or a planet's path crosses the glow's plane.
+void Renderer::DrawGlows(const DrawList& list) {
+    glows_.spheres.clear();
+    glows_.colors.clear();
+    for (const MeshDraw& mesh : list.meshes) {
+        if (LookOf(mesh) != Look::Glow) continue;
+        // A glow breathes a little, each at its own pace.
+        float pulse = 1 + 0.04f * std::sin(list.time * 2.1f + 6.28f * Hashed(mesh.id, 3));
+        glows_.spheres.emplace_back(Centre(mesh.world), Radius(mesh.world) * pulse);
+        Color c = mesh.material.color;
+        c.a = std::min(1.0f, c.a * 2.2f);
+        glows_.colors.push_back(c);
+    }
+    glUseProgram(billboardProgram_.id);
+    SetCamera(billboardProgram_, list);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    DrawBillboards(glows_.spheres, glows_.colors, 1, 1);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 void Renderer::DrawSprites(const DrawList& list) {
     auto started = std::chrono::steady_clock::now();
     sprites_.spheres.clear();
     sprites_.colors.clear();
-    glows_.spheres.clear();
-    glows_.colors.clear();
     particleSprites_.clear();
     effects_.Sprites(list.time, particleSprites_);
     for (const Sprite& s : particleSprites_) {
@@ -984,15 +1004,7 @@ void Renderer::DrawSprites(const DrawList& list) {
     std::vector<Vector4> holes;
     std::vector<Color> holeColors;
     for (const MeshDraw& mesh : list.meshes) {
-        Look look = LookOf(mesh);
-        if (look == Look::Glow) {
-            // A glow breathes a little, each at its own pace.
-            float pulse = 1 + 0.04f * std::sin(list.time * 2.1f + 6.28f * Hashed(mesh.id, 3));
-            glows_.spheres.emplace_back(Centre(mesh.world), Radius(mesh.world) * pulse);
-            Color c = mesh.material.color;
-            c.a = std::min(1.0f, c.a * 2.2f);
-            glows_.colors.push_back(c);
-        } else if (look == Look::BlackHole) {
+        if (LookOf(mesh) == Look::BlackHole) {
             holes.emplace_back(Centre(mesh.world), Radius(mesh.world));
             holeColors.push_back(mesh.material.color);
         }
@@ -1004,7 +1016,6 @@ void Renderer::DrawSprites(const DrawList& list) {
     DrawBillboards(holes, holeColors, 2, 1);
     glEnable(GL_DEPTH_TEST);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    DrawBillboards(glows_.spheres, glows_.colors, 1, 1);
     UsePoints(list);
     DrawPoints(sprites_.spheres, sprites_.colors, 1);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -85,6 +85,7 @@ class Renderer {
     // Every opaque planet and star in one instanced draw.
     void DrawGlobes(const DrawList& list);
     void DrawRibbons(const DrawList& list);
+    void DrawGlows(const DrawList& list);
     void DrawSprites(const DrawList& list);
     void DrawInterface(const DrawList& list, int width, int height);
     void DrawBillboards(const std::vector<Vector4>& spheres, const std::vector<Color>& colors,

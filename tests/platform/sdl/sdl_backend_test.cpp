@@ -268,6 +268,50 @@ TEST_F(SdlBackendTest, SmallBodiesAreLitFromTheirLightsSideAtEverySize) {
     }
 }
 
+// A star's glow lies behind the bodies about it: it leaves a body in front of the star's
+// plane and one behind it alike, so a belt crossing that plane shows no edge.
+TEST_F(SdlBackendTest, AGlowLeavesTheBodiesInFrontOfAndBehindItsStarAlike) {
+    Open();
+    SceneObject* camera = world->CreateObject("Main Camera");
+    camera->tag = "MainCamera";
+    camera->transform.localPosition = {0, 0, -15};
+    camera->AddComponent<Camera>()->background = {0, 0, 0, 1};
+    SceneObject* star = world->CreateObject("glow");
+    auto* glow = star->AddComponent<MeshRenderer>();
+    glow->mesh = Mesh::Disc;
+    glow->meshRadius = 5;
+    glow->material = Material{{1, 0.9f, 0.5f, 0.5f}, "glow"};
+    // Unlit rocks that shine a little themselves, so that only the glow could change them.
+    const Vector3 places[] = {{-1.5f, 0, -1}, {1.5f, 0, 1}};
+    for (Vector3 at : places) {
+        SceneObject* rock = world->CreateObject("rock");
+        rock->transform.localPosition = at;
+        auto* mesh = rock->AddComponent<MeshRenderer>();
+        mesh->mesh = Mesh::Impostor;
+        mesh->meshRadius = 0.3f;
+        mesh->material = Material{{0.6f, 0.55f, 0.5f, 1}, "rock", {0.3f, 0.3f, 0.3f, 1}};
+    }
+    auto render = [&](bool glowing, Rgb(&seen)[2], Rgb& sky) {
+        star->SetActive(glowing);
+        world->RunFrames(2);
+        Pixels pixels;
+        ASSERT_TRUE(backend->RenderToPixels(640, 360, pixels));
+        for (int i = 0; i < 2; ++i) {
+            Vector3 centre = world->mainCamera()->WorldToScreenPoint(places[i]);
+            seen[i] = At(pixels, static_cast<int>(centre.x), static_cast<int>(centre.y));
+        }
+        sky = At(pixels, 320, 200);
+    };
+    Rgb lit[2], plain[2], glowSky, darkSky;
+    render(true, lit, glowSky);
+    render(false, plain, darkSky);
+    EXPECT_GT(glowSky.r, darkSky.r + 40) << "no glow about the star";
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NEAR(lit[i].r, plain[i].r, 6) << (i ? "behind" : "in front of") << " the star";
+        EXPECT_NEAR(lit[i].b, plain[i].b, 6) << (i ? "behind" : "in front of") << " the star";
+    }
+}
+
 TEST_F(SdlBackendTest, ASquashedWindowStillDrawsAndReadsBack) {
     Open();
     SceneObject* camera = world->CreateObject("Main Camera");
