@@ -142,16 +142,6 @@ Body* SpawnParticle(World& world, GameScript& game, const Ref<SceneObject>& from
     return b;
 }
 
-// An asteroid has no object of its own: the template's record with the saved state.
-void SpawnAsteroid(GameScript& game, const ParticleState& s) {
-    std::optional<Asteroid> roid = game.SpawnAsteroid(s.x, s.y);
-    if (!roid) return;
-    roid->z = s.z;
-    roid->vx = s.vx;
-    roid->vy = s.vy;
-    game.asteroids.push_back(*roid);
-}
-
 // Counts the values of a JSON text without keeping them, and stops past the cap.
 class ValueCounter : public nlohmann::json_sax<Json> {
   public:
@@ -314,6 +304,17 @@ std::string WriteSystem(const SystemState& s) {
     return text;
 }
 
+// An asteroid has no object of its own: the template's record with the saved state.
+bool AppendAsteroid(GameScript& game, const ParticleState& s) {
+    std::optional<Asteroid> roid = game.SpawnAsteroid(s.x, s.y);
+    if (!roid) return false;
+    roid->z = s.z;
+    roid->vx = s.vx;
+    roid->vy = s.vy;
+    game.asteroids.push_back(*roid);
+    return true;
+}
+
 void StartSystem(World& world, GameScript& game, const SystemState& s) {
     game.deltaT = s.deltaT;
     game.cyclesPerDraw = s.cyclesPerDraw;
@@ -329,7 +330,7 @@ void StartSystem(World& world, GameScript& game, const SystemState& s) {
     }
     game.numPlanets = static_cast<int>(game.planets.size());
     for (const ParticleState& a : s.asteroids)
-        SpawnAsteroid(game, a);
+        AppendAsteroid(game, a);
     game.numRoids = static_cast<int>(game.asteroids.size());
     for (const ParticleState& c : s.comets)
         game.comets.push_back(SpawnParticle<Comet>(world, game, game.comet, c));

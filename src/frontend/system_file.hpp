@@ -85,4 +85,8 @@ std::string WriteSystem(const SystemState& state);
 // scene starts them.
 void StartSystem(World& world, GameScript& game, const SystemState& state);
 
+// Appends an asteroid with that state, made from the scene's template, to the game's list;
+// false when the scene has no template or no system to hold it. The count is the caller's.
+bool AppendAsteroid(GameScript& game, const ParticleState& state);
+
 }  // namespace orrery

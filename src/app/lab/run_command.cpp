@@ -189,16 +189,6 @@ Scenario ReadScenario(std::string text) {
     return s;
 }
 
-void SpawnAsteroid(GameScript& game, const ParticleState& b) {
-    std::optional<Asteroid> roid = game.SpawnAsteroid(b.x, b.y);
-    if (!roid) return;
-    roid->z = b.z;
-    roid->vx = b.vx;
-    roid->vy = b.vy;
-    game.asteroids.push_back(*roid);
-    game.numRoids += 1;
-}
-
 template <class Particle>
 Particle* Spawn(GameScript& game, const Ref<SceneObject>& from, const ParticleState& b) {
     SceneObject* object = game.world().Instantiate(*from, &game.system->transform);
@@ -245,7 +235,7 @@ struct StepRunner {
     void operator()(const AddAsteroidsStep& step) {
         int first = static_cast<int>(game.asteroids.size());
         for (const ParticleState& b : step.bodies)
-            SpawnAsteroid(game, b);
+            game.numRoids += AppendAsteroid(game, b) ? 1 : 0;
         game.UpdateSystemRoids(first);
     }
     void operator()(const AddCometStep& step) {
