@@ -20,6 +20,15 @@ Planet* SpawnPlanet(GameScript& game) {
     SceneObject* body = game.world().Instantiate(*game.planet, &game.system->transform);
     return body->GetComponent<Planet>();
 }
+
+// An asteroid's place in the order of creation is its own for life: seeded by it, it keeps
+// its looks when others leave the list and the list closes up behind them.
+void SeedBySerial(const AsteroidList& asteroids, ImpostorSwarm& swarm) {
+    swarm.seeds.clear();
+    asteroids.ForEachSerialRun([&](std::size_t index, std::uint64_t serial) {
+        swarm.seeds.push_back({index, static_cast<std::uint32_t>(serial)});
+    });
+}
 }  // namespace
 
 Vector2 GameScript::MapDropPoint(float x, float y) const {
@@ -58,7 +67,9 @@ void GameScript::ShowAsteroidSwarm() {
         swarm->material = look->material;
     }
     swarm->place = [game = Ref<GameScript>(this)](ImpostorSwarm& shown) {
-        if (game) game->PlaceAsteroids(shown);
+        if (!game) return;
+        game->PlaceAsteroids(shown);
+        SeedBySerial(game->asteroids, shown);
     };
     roidSwarm = swarm;
 }

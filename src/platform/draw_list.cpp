@@ -35,7 +35,7 @@ ImpostorBatch& BatchFor(std::vector<ImpostorBatch>& batches, const Material& mat
             return batch;
         }
     }
-    batches.push_back({material, layer, {}});
+    batches.push_back({material, layer, {}, {}});
     return batches.back();
 }
 
@@ -47,8 +47,10 @@ void AddMeshes(const World& world, DrawList& list) {
         if (renderer->mesh == Mesh::Impostor) {
             Vector3 scale = t.lossyScale();
             float radius = renderer->meshRadius * std::max(std::abs(scale.x), std::abs(scale.y));
-            BatchFor(list.impostors, renderer->material, layer)
-                .spheres.emplace_back(t.position(), radius);
+            ImpostorBatch& batch = BatchFor(list.impostors, renderer->material, layer);
+            batch.spheres.emplace_back(t.position(), radius);
+            // Objects and swarm members take their serials from one count: no two share one.
+            batch.seeds.push_back(static_cast<std::uint32_t>(renderer->gameObject().serial()));
             continue;
         }
         // The renderer's meshes have radius 1.
@@ -60,6 +62,25 @@ void AddMeshes(const World& world, DrawList& list) {
     }
 }
 
+// One seed a member, from the swarm's runs.
+void AddSeeds(const ImpostorSwarm& swarm, std::vector<std::uint32_t>& seeds) {
+    const std::size_t count = swarm.positions.size();
+    const std::size_t first = seeds.size();
+    seeds.resize(first + count);
+    std::uint32_t* out = seeds.data() + first;
+    std::size_t member = 0;
+    auto seedUpTo = [&](std::size_t end, std::size_t runStart, std::uint32_t runSeed) {
+        end = std::min(end, count);
+        std::uint32_t seed = runSeed + static_cast<std::uint32_t>(member - runStart);
+        for (; member < end; ++member)
+            out[member] = seed++;
+    };
+    const std::vector<SeedRun>& runs = swarm.seeds;
+    seedUpTo(runs.empty() ? count : runs.front().member, 0, 0);
+    for (std::size_t r = 0; r < runs.size(); ++r)
+        seedUpTo(r + 1 < runs.size() ? runs[r + 1].member : count, runs[r].member, runs[r].seed);
+}
+
 void AddSwarms(const World& world, DrawList& list) {
     for (ImpostorSwarm* swarm : world.registries().swarms) {
         if (!World::IsLive(*swarm)) continue;
@@ -68,8 +89,9 @@ void AddSwarms(const World& world, DrawList& list) {
         const Transform& t = swarm->transform();
         Vector3 scale = t.lossyScale() * swarm->memberScale;
         float radius = swarm->meshRadius * std::max(std::abs(scale.x), std::abs(scale.y));
-        std::vector<Vector4>& spheres =
-            BatchFor(list.impostors, swarm->material, swarm->gameObject().layer).spheres;
+        ImpostorBatch& batch = BatchFor(list.impostors, swarm->material, swarm->gameObject().layer);
+        AddSeeds(*swarm, batch.seeds);
+        std::vector<Vector4>& spheres = batch.spheres;
         spheres.reserve(spheres.size() + swarm->positions.size());
         if (t.IsIdentityChain()) {
             // Every transform up the chain leaves a point where it is.
@@ -140,8 +162,10 @@ void DrawList::Clear() {
     camera = DrawCamera{};
     meshes.clear();
     // Batches stay with their memory; the ones left empty after a frame's meshes go.
-    for (ImpostorBatch& batch : impostors)
+    for (ImpostorBatch& batch : impostors) {
         batch.spheres.clear();
+        batch.seeds.clear();
+    }
     lights.clear();
     trails.clear();
     particles.clear();

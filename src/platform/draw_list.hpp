@@ -38,6 +38,9 @@ struct ImpostorBatch {
     Material material;
     int layer = 0;
     std::vector<Vector4> spheres;  // world centre and radius
+    // One a sphere: what chooses its looks. It stays with the body from frame to frame, so a
+    // body keeps its looks while the bodies before it in the batch come and go.
+    std::vector<std::uint32_t> seeds;
 };
 
 struct LightDraw {

@@ -1,5 +1,7 @@
 #pragma once
 // What the picture is made of. These components are plain data; a backend draws them.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +29,12 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
     Material material;  // every object owns its material: changing it changes this one only
 };
 
+// Members from `member` on, up to the next run, have the seeds `seed`, `seed` + 1, and so on.
+struct SeedRun {
+    std::size_t member;
+    std::uint32_t seed;
+};
+
 // Many small bodies of one look on one object, for bodies that come by the hundred thousand:
 // each member is an impostor of meshRadius in units scaled by memberScale, at its position in
 // the object's own space, drawn in the batch of every impostor of the same look. A member costs
@@ -37,8 +45,12 @@ class ImpostorSwarm : public ComponentOf<ImpostorSwarm> {
     Vector3 memberScale{1.0f};
     Material material;
     std::vector<Vector3> positions;
-    // Asked to write the positions just before the members are drawn, so that an owner that
-    // keeps them in its own form writes them only for a frame that is drawn.
+    // A member's seed chooses its looks, such as its shade of the colour: a member whose seed
+    // stays with it keeps its looks while others come and go and the list closes up. Runs in
+    // member order; a member before the first run is seeded by its place in the list.
+    std::vector<SeedRun> seeds;
+    // Asked to write the positions and seeds just before the members are drawn, so that an
+    // owner that keeps them in its own form writes them only for a frame that is drawn.
     std::function<void(ImpostorSwarm& swarm)> place;
 };
 

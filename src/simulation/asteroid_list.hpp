@@ -64,6 +64,11 @@ class AsteroidList {
     void TakeSerialsFrom(World& world) { world_ = &world; }
     // The place in the order of creation of the first asteroid of the list, or none.
     std::optional<std::uint64_t> FirstSerial() const;
+    // The asteroids in runs of consecutive places in the order of creation: visit(index,
+    // serial) for the first of each, in list order. Asteroids made before the list counted
+    // are in none.
+    template <class Visit>
+    void ForEachSerialRun(Visit visit) const;
 
     // The lanes, for the integration cycle: gaps are left where they are until Tidy.
     std::size_t lanes() const { return lanes_; }
@@ -109,6 +114,25 @@ class AsteroidList {
     World* world_ = nullptr;
     std::vector<Run> runs_, keptRuns_;
 };
+
+template <class Visit>
+void AsteroidList::ForEachSerialRun(Visit visit) const {
+    std::size_t gap = 0;  // the gaps before `lane`
+    for (std::size_t r = 0; r < runs_.size(); ++r) {
+        const std::size_t end = r + 1 < runs_.size() ? runs_[r + 1].lane : lanes_;
+        std::size_t lane = runs_[r].lane;
+        while (gap < gaps_.size() && gaps_[gap] < lane)
+            ++gap;
+        // A gap breaks a run: the serial of the asteroid after it is not the next one.
+        while (lane < end) {
+            while (lane < end && gap < gaps_.size() && gaps_[gap] == lane)
+                ++lane, ++gap;
+            if (lane == end) break;
+            visit(lane - gap, runs_[r].serial + (lane - runs_[r].lane));
+            lane = gap < gaps_.size() ? std::min(gaps_[gap], end) : end;
+        }
+    }
+}
 
 template <class Visit>
 void AsteroidList::ForEachLane(std::size_t begin, std::size_t end, Visit visit) const {

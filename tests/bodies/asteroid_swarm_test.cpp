@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "support/play_fixture.hpp"
@@ -107,6 +108,44 @@ TEST(AsteroidSwarm, TheDrawListHoldsEveryAsteroidWhereItsObjectWouldStand) {
         }
         EXPECT_NE(spheres[0].x, 30) << "drawn where the cycles moved it";
     }
+}
+
+// An asteroid keeps its looks for its life: its seed in the draw list is its own place in the
+// order of creation, so the closing of the gaps that removed asteroids leave moves no other
+// asteroid's seed.
+TEST(AsteroidSwarm, EveryAsteroidKeepsItsSeedWhenTheListClosesItsGaps) {
+    PlayScene scene("pc");
+    scene.backend.buildDrawLists = true;
+    scene.Begin();
+    for (int i = 0; i < 300; ++i) {
+        if (i == 120) scene.world->CreateObject("made between two belts");
+        scene.AddAsteroid(30 + float(i % 30) * 0.5f, float(i / 30) - 5, 0, 0.1f);
+    }
+    scene.world->RunFrames(2);
+    const DrawList& list = scene.world->drawList();
+    ASSERT_EQ(list.impostors.size(), 1u);
+    const std::vector<std::uint32_t> before = list.impostors[0].seeds;
+    ASSERT_EQ(before.size(), 300u);
+    EXPECT_EQ(std::set<std::uint32_t>(before.begin(), before.end()).size(), 300u);
+    EXPECT_NE(before[120], before[119] + 1) << "the object made between took a place";
+
+    // A few go: their gaps stay for now. Then many more: the list closes up.
+    std::vector<std::uint32_t> kept = before;
+    auto kill = [&](auto goes) {
+        for (std::size_t i = kept.size(); i-- > 0;) {
+            if (!goes(i)) continue;
+            scene.game->KillAsteroid(i);
+            kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        scene.world->RunFrames(2);
+        ASSERT_EQ(scene.game->asteroids.size(), kept.size());
+    };
+    kill([](std::size_t i) { return i % 20 == 3; });
+    EXPECT_GT(scene.game->asteroids.lanes(), scene.game->asteroids.size()) << "gaps stay";
+    EXPECT_EQ(list.impostors[0].seeds, kept);
+    kill([](std::size_t i) { return i % 3 == 1 || i == 0; });
+    EXPECT_EQ(scene.game->asteroids.lanes(), scene.game->asteroids.size()) << "gaps closed";
+    EXPECT_EQ(list.impostors[0].seeds, kept);
 }
 
 // Escape under a turned, scaled and moved system is decided on the scene position an object

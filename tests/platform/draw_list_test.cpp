@@ -102,6 +102,64 @@ TEST_F(DrawListTest, ImpostorsOfOneLookShareOneBatch) {
     EXPECT_EQ(list().impostors.size(), 1u);
 }
 
+// A body's seed, which chooses its looks, stays with it: an impostor's is its object's place in
+// the order of creation, and the bodies after one that goes keep theirs.
+TEST_F(DrawListTest, AnImpostorKeepsItsSeedWhenAnEarlierOneGoes) {
+    std::vector<MeshRenderer*> rocks;
+    for (int i = 0; i < 5; ++i) {
+        rocks.push_back(Body("rock", {static_cast<float>(i), 0, 0}));
+        rocks.back()->mesh = Mesh::Impostor;
+    }
+    world.Frame();
+    ASSERT_EQ(list().impostors.size(), 1u);
+    std::vector<std::uint32_t> before = list().impostors[0].seeds;
+    ASSERT_EQ(before.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(before[i], rocks[i]->gameObject().serial());
+
+    world.Destroy(&rocks[1]->gameObject());
+    world.Frame();
+    world.Frame();
+    const ImpostorBatch& batch = list().impostors[0];
+    ASSERT_EQ(batch.spheres.size(), 4u);
+    EXPECT_EQ(batch.spheres[1].x, 2);
+    EXPECT_EQ(batch.seeds,
+              (std::vector<std::uint32_t>{before[0], before[2], before[3], before[4]}));
+}
+
+// A swarm's members take their seeds from its runs, members before the first run their place
+// in the list; they share a batch with impostors of the same look, one seed a sphere.
+TEST_F(DrawListTest, SwarmMembersTakeTheSeedsOfTheirRuns) {
+    Body("lone rock", {0, 3, 0})->mesh = Mesh::Impostor;
+    auto* swarm = world.CreateObject("swarm")->AddComponent<ImpostorSwarm>();
+    int placed = 0;
+    swarm->place = [&placed](ImpostorSwarm& shown) {
+        ++placed;
+        shown.positions.assign(8, Vector3(0.0f));
+        shown.seeds = {{2, 100}, {5, 40}, {6, 7}};
+    };
+    world.Frame();
+    EXPECT_EQ(placed, 1);
+    ASSERT_EQ(list().impostors.size(), 1u);
+    const ImpostorBatch& batch = list().impostors[0];
+    ASSERT_EQ(batch.spheres.size(), 9u);
+    const std::uint32_t lone = static_cast<std::uint32_t>(world.Find("lone rock")->serial());
+    EXPECT_EQ(batch.seeds, (std::vector<std::uint32_t>{lone, 0, 1, 100, 101, 102, 40, 7, 8}));
+
+    // A run past the last member seeds none; runs out of order still leave every member one
+    // seed.
+    std::vector<SeedRun> runs = {{1, 9}, {20, 60}};
+    swarm->place = [&runs](ImpostorSwarm& shown) {
+        shown.positions.assign(4, Vector3(0.0f));
+        shown.seeds = runs;
+    };
+    world.Frame();
+    EXPECT_EQ(list().impostors[0].seeds, (std::vector<std::uint32_t>{lone, 0, 9, 10, 11}));
+    runs = {{3, 50}, {1, 9}, {2, 60}};
+    world.Frame();
+    EXPECT_EQ(list().impostors[0].seeds.size(), 5u);
+}
+
 TEST_F(DrawListTest, InterfaceInCreationOrderAndAButtonShowsThroughItsImage) {
     SceneObject* panel = world.CreateObject("panel");
     panel->AddComponent<Image>()->sprite = "close";

@@ -132,5 +132,59 @@ TEST(AsteroidList, TheFirstAsteroidKeepsItsPlaceInTheOrderOfCreation) {
     EXPECT_EQ(list.FirstSerial(), std::nullopt);
 }
 
+// Each live asteroid's place in the order of creation, one an index, from the list's runs.
+std::vector<std::uint64_t> SerialsByRun(const AsteroidList& list) {
+    std::vector<std::pair<std::size_t, std::uint64_t>> starts;
+    list.ForEachSerialRun([&](std::size_t index, std::uint64_t serial) {
+        if (!starts.empty()) {
+            EXPECT_GT(index, starts.back().first) << "runs in list order";
+        }
+        starts.emplace_back(index, serial);
+    });
+    std::vector<std::uint64_t> serials;
+    for (std::size_t r = 0; r < starts.size(); ++r) {
+        EXPECT_EQ(starts[r].first, serials.size()) << "runs cover the list from its first";
+        std::size_t end = r + 1 < starts.size() ? starts[r + 1].first : list.size();
+        for (std::size_t i = starts[r].first; i < end; ++i)
+            serials.push_back(starts[r].second + (i - starts[r].first));
+    }
+    return serials;
+}
+
+// An asteroid's place in the order of creation is its own for its life: the runs give every
+// live asteroid its own through removals anywhere, taking, appends between other objects and
+// the closing of gaps.
+TEST(AsteroidList, RunsGiveEveryAsteroidItsOwnPlaceInTheOrderOfCreation) {
+    HeadlessBackend backend;
+    World world(backend);
+    AsteroidList list;
+    list.TakeSerialsFrom(world);
+    std::vector<std::uint64_t> model;
+    std::uint64_t next = world.TakeSerial() + 1;
+    std::mt19937 dice(5);
+    std::size_t compactions = 0;
+    for (int step = 0; step < 3000; ++step) {
+        unsigned roll = dice() % 12;
+        if (roll < 5 || model.empty()) {
+            if (roll == 0) world.TakeSerial(), ++next;  // something else was made between
+            list.push_back(Numbered(float(step)));
+            model.push_back(next++);
+        } else if (roll < 9) {
+            std::size_t at = dice() % model.size();
+            if (roll == 8) list.Take(list.LaneOf(at));
+            list.erase(at);
+            model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+        } else {
+            std::size_t lanes = list.lanes();
+            list.Tidy();
+            compactions += list.lanes() < lanes;
+        }
+        ASSERT_EQ(SerialsByRun(list), model) << step;
+    }
+    EXPECT_GT(compactions, 10u);
+    list.clear();
+    EXPECT_TRUE(SerialsByRun(list).empty());
+}
+
 }  // namespace
 }  // namespace orrery

@@ -19,6 +19,10 @@ std::uint32_t Mixed(std::uint32_t h) {
     return h;
 }
 
+std::uint16_t ShadeBits(std::uint32_t seed) {
+    return static_cast<std::uint16_t>(Mixed(seed + 1) & 0xffffu);
+}
+
 }  // namespace
 
 std::uint16_t ToHalf(float value) {
@@ -37,11 +41,13 @@ std::uint16_t ToHalf(float value) {
     return static_cast<std::uint16_t>(sign | half);
 }
 
-float ShadeOf(std::uint32_t index) {
-    return static_cast<float>(Mixed(index + 1) & 0xffffu) / 65535.0f;
+float ShadeOf(std::uint32_t seed) {
+    return static_cast<float>(ShadeBits(seed)) / 65535.0f;
 }
 
-void ImpostorPacker::Pack(const std::vector<Vector4>& spheres, const ImpostorView& v, float time) {
+void ImpostorPacker::Pack(const std::vector<Vector4>& spheres,
+                          const std::vector<std::uint32_t>& seeds, const ImpostorView& v,
+                          float time) {
     visible_.clear();
     spheres_.clear();
     const Matrix4 clipOf = v.projection * v.view;
@@ -61,18 +67,19 @@ void ImpostorPacker::Pack(const std::vector<Vector4>& spheres, const ImpostorVie
             visible_.push_back({i, clip.w});
             continue;
         }
-        std::uint32_t h = Mixed(i + 0x51ed27u);
+        std::uint32_t h = Mixed(seeds[i] + 0x51ed27u);
         float spin = time * (0.004f + 0.012f * static_cast<float>(h & 0xffu) / 255.0f) +
                      static_cast<float>(h >> 24) / 255.0f;
-        spheres_.push_back({s, Vector4(ShadeOf(i), spin, clip.w, 0)});
+        spheres_.push_back({s, Vector4(ShadeOf(seeds[i]), spin, clip.w, 0)});
     }
     std::sort(spheres_.begin(), spheres_.end(),
               [](const PackedSphere& a, const PackedSphere& b) { return a.look.z < b.look.z; });
-    OrderPoints(spheres);
+    OrderPoints(spheres, seeds);
 }
 
 // A counting sort on the depth, in steps from the nearest body to the farthest.
-void ImpostorPacker::OrderPoints(const std::vector<Vector4>& spheres) {
+void ImpostorPacker::OrderPoints(const std::vector<Vector4>& spheres,
+                                 const std::vector<std::uint32_t>& seeds) {
     points_.resize(visible_.size());
     if (visible_.empty()) return;
     float nearest = visible_[0].depth, farthest = nearest;
@@ -94,8 +101,8 @@ void ImpostorPacker::OrderPoints(const std::vector<Vector4>& spheres) {
     for (const Visible& b : visible_) {
         const Vector4& s = spheres[b.index];
         if (s.w != lastRadius) lastRadius = s.w, halfRadius = ToHalf(s.w);
-        auto shade = static_cast<std::uint16_t>(Mixed(b.index + 1) & 0xffffu);
-        points_[buckets_[bucketOf(b.depth)]++] = {s.x, s.y, s.z, halfRadius, shade};
+        points_[buckets_[bucketOf(b.depth)]++] = {s.x, s.y, s.z, halfRadius,
+                                                  ShadeBits(seeds[b.index])};
     }
 }
 

@@ -3,9 +3,9 @@
 // left out. A body a few pixels across becomes a point lit once at its centre; one bigger on
 // screen becomes a sphere traced per pixel with a rocky surface. Both lists run from near to
 // far, so that the depth test rejects hidden pixels before any shading is spent on them: a dense
-// belt covers each pixel many times over. Every body keeps one shade of its batch's colour,
-// chosen by its place in the batch, so it neither flickers as it moves nor changes as the
-// camera turns.
+// belt covers each pixel many times over. Every body keeps one shade of its batch's colour and
+// one turn of its surface, chosen by its seed, so they neither flicker as it moves nor change
+// as the camera turns, as bodies leave the view or as others before it leave the batch.
 #include <cstdint>
 #include <vector>
 
@@ -40,7 +40,9 @@ struct ImpostorView {
 
 class ImpostorPacker {
   public:
-    void Pack(const std::vector<Vector4>& spheres, const ImpostorView& view, float time);
+    // One seed a sphere.
+    void Pack(const std::vector<Vector4>& spheres, const std::vector<std::uint32_t>& seeds,
+              const ImpostorView& view, float time);
     const std::vector<PackedPoint>& points() const { return points_; }
     const std::vector<PackedSphere>& spheres() const { return spheres_; }
 
@@ -49,7 +51,7 @@ class ImpostorPacker {
         std::uint32_t index;
         float depth;
     };
-    void OrderPoints(const std::vector<Vector4>& spheres);
+    void OrderPoints(const std::vector<Vector4>& spheres, const std::vector<std::uint32_t>& seeds);
 
     std::vector<Visible> visible_;
     std::vector<std::uint32_t> buckets_;
@@ -60,7 +62,7 @@ class ImpostorPacker {
 // The nearest half float (round to nearest even), flushed to zero below the smallest normal
 // and clamped to the largest finite one.
 std::uint16_t ToHalf(float value);
-// The shade of the body at this place in its batch, in 0..1.
-float ShadeOf(std::uint32_t index);
+// The shade of the body with this seed, in 0..1.
+float ShadeOf(std::uint32_t seed);
 
 }  // namespace orrery

@@ -841,7 +841,7 @@ void Renderer::DrawImpostors(const DrawList& list) {
     glDepthFunc(GL_LESS);
     for (const ImpostorBatch& batch : list.impostors) {
         auto started = std::chrono::steady_clock::now();
-        packer_.Pack(batch.spheres, view, list.time);
+        packer_.Pack(batch.spheres, batch.seeds, view, list.time);
         times_.prepareMs += Milliseconds(started);
         // The big ones are the near ones: drawn first, they hide what is behind them.
         DrawRockSpheres(list, batch);

@@ -30,6 +30,14 @@ ImpostorView FrontView() {
     return v;
 }
 
+// Seeds 0, 1, 2 and so on, one a sphere.
+std::vector<std::uint32_t> InOrder(const std::vector<Vector4>& spheres) {
+    std::vector<std::uint32_t> seeds(spheres.size());
+    for (std::uint32_t i = 0; i < seeds.size(); ++i)
+        seeds[i] = i;
+    return seeds;
+}
+
 TEST(ImpostorPacking, WhatTheViewCannotShowIsLeftOutAndTheSizeOnScreenChoosesTheDraw) {
     ImpostorView view = FrontView();
     // 720 / 2 / tan(30°) ≈ 624 pixels per unit at one unit away: 41.6 at 15.
@@ -43,7 +51,7 @@ TEST(ImpostorPacking, WhatTheViewCannotShowIsLeftOutAndTheSizeOnScreenChoosesThe
         {-2, 0, 0, 0.2f},          // 16.6 pixels across: traced
     };
     ImpostorPacker packer;
-    packer.Pack(spheres, view, 0);
+    packer.Pack(spheres, InOrder(spheres), view, 0);
     ASSERT_EQ(packer.points().size(), 2u);
     EXPECT_FLOAT_EQ(packer.points()[0].y, 0);  // the one at the centre
     EXPECT_FLOAT_EQ(packer.points()[1].y, 8.75f);
@@ -53,7 +61,7 @@ TEST(ImpostorPacking, WhatTheViewCannotShowIsLeftOutAndTheSizeOnScreenChoosesThe
     EXPECT_FLOAT_EQ(packer.spheres()[1].sphere.x, -2);
 
     view.tracedPixels = 1000;  // nothing is big enough now
-    packer.Pack(spheres, view, 0);
+    packer.Pack(spheres, InOrder(spheres), view, 0);
     EXPECT_EQ(packer.points().size(), 4u);
     EXPECT_TRUE(packer.spheres().empty());
 }
@@ -69,7 +77,7 @@ TEST(ImpostorPacking, PointsRunNearToFarInSmallSteps) {
     for (int i = 0; i < 20000; ++i)
         spheres.emplace_back(next() * 8 - 4, next() * 4 - 2, next() * 60 - 10, 0.01f);
     ImpostorPacker packer;
-    packer.Pack(spheres, view, 0);
+    packer.Pack(spheres, InOrder(spheres), view, 0);
     const std::vector<PackedPoint>& points = packer.points();
     ASSERT_EQ(points.size(), spheres.size());
     auto [nearest, farthest] =
@@ -98,7 +106,7 @@ TEST(ImpostorPacking, ABodysShadeIsItsOwnWhereverItIsAndHoweverTheCameraTurns) {
     };
     ImpostorView view = FrontView();
     ImpostorPacker packer;
-    packer.Pack(spheres, view, 0);
+    packer.Pack(spheres, InOrder(spheres), view, 0);
     auto first = shades(packer, 0);
     ASSERT_EQ(first.size(), spheres.size());
 
@@ -107,7 +115,7 @@ TEST(ImpostorPacking, ABodysShadeIsItsOwnWhereverItIsAndHoweverTheCameraTurns) {
     for (Vector4& s : spheres)
         s.x += 0.013f;
     view.view = glm::rotate(Matrix4(1.0f), 0.3f, Vector3(0, 1, 0)) * view.view;
-    packer.Pack(spheres, view, 5);
+    packer.Pack(spheres, InOrder(spheres), view, 5);
     EXPECT_EQ(shades(packer, 0.013f), first);
 
     auto [darkest, brightest] =
@@ -117,6 +125,63 @@ TEST(ImpostorPacking, ABodysShadeIsItsOwnWhereverItIsAndHoweverTheCameraTurns) {
     EXPECT_GT(brightest->second, 58982);
     EXPECT_FLOAT_EQ(ShadeOf(7), ShadeOf(7));
     EXPECT_NE(ShadeOf(7), ShadeOf(8));
+}
+
+// The shade and the turn of the surface follow the seed, not the place in the batch: when some
+// bodies leave the batch and the rest close up, or leave the view, every other body keeps its
+// looks.
+TEST(ImpostorPacking, ABodyKeepsItsLooksWhenOthersLeaveTheBatchOrTheView) {
+    std::vector<Vector4> spheres;
+    std::vector<std::uint32_t> seeds;
+    for (std::uint32_t i = 0; i < 600; ++i) {
+        // Every tenth is near the camera, 20 pixels across: traced.
+        bool big = i % 10 == 0;
+        spheres.emplace_back(static_cast<float>(i % 30) * 0.25f - 3.7f,
+                             static_cast<float>(i / 30) * 0.18f - 1.8f, big ? -10.0f : 0.0f,
+                             big ? 0.08f : 0.02f);
+        seeds.push_back(7000 + 3 * i);  // runs as a creation count gives them, with others between
+    }
+    auto looks = [](const ImpostorPacker& p) {
+        std::map<std::pair<float, float>, std::pair<float, float>> byPlace;
+        for (const PackedPoint& point : p.points())
+            byPlace[{point.x, point.y}] = {static_cast<float>(point.shade), -1.0f};
+        for (const PackedSphere& sphere : p.spheres())
+            byPlace[{sphere.sphere.x, sphere.sphere.y}] = {sphere.look.x, sphere.look.y};
+        return byPlace;
+    };
+    ImpostorView view = FrontView();
+    ImpostorPacker packer;
+    packer.Pack(spheres, seeds, view, 3);
+    auto before = looks(packer);
+    ASSERT_EQ(before.size(), spheres.size());
+    ASSERT_EQ(packer.spheres().size(), 60u);
+
+    // A third go, among them the first, and the list closes up; a few more move out of view.
+    std::vector<Vector4> keptSpheres;
+    std::vector<std::uint32_t> keptSeeds;
+    std::size_t outOfView = 0;
+    for (std::size_t i = 0; i < spheres.size(); ++i) {
+        if (i % 3 == 0) continue;
+        keptSpheres.push_back(spheres[i]);
+        keptSeeds.push_back(seeds[i]);
+        if (i % 7 == 1) {
+            keptSpheres.back().z = -30;  // behind the camera
+            ++outOfView;
+        }
+    }
+    packer.Pack(keptSpheres, keptSeeds, view, 3);
+    auto after = looks(packer);
+    ASSERT_EQ(after.size(), keptSpheres.size() - outOfView);
+    std::size_t traced = 0;
+    for (const auto& [place, look] : after) {
+        auto was = before.find(place);
+        ASSERT_NE(was, before.end());
+        EXPECT_EQ(look, was->second) << "the body at " << place.first << ", " << place.second;
+        traced += look.second >= 0;
+    }
+    EXPECT_GT(traced, 20u) << "traced spheres keep their shade and turn too";
+    EXPECT_FLOAT_EQ(ShadeOf(7003), ShadeOf(7003));
+    EXPECT_NE(ShadeOf(7003), ShadeOf(7006));
 }
 
 TEST(ImpostorPacking, HalfFloatsRoundToNearestEvenAndStayFinite) {

@@ -4,8 +4,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/application.hpp"
 #include "platform/input.hpp"
@@ -266,6 +269,63 @@ TEST_F(SdlBackendTest, SmallBodiesAreLitFromTheirLightsSideAtEverySize) {
         EXPECT_GT(lit.r, lit.b) << "radius " << r.radius;  // the rock's own warm grey
         EXPECT_LT(outside.r, 20) << "radius " << r.radius;
     }
+}
+
+// A small body keeps its shade for its life: when members of a swarm go and the rest close up,
+// every other member is drawn as it was.
+TEST_F(SdlBackendTest, SwarmMembersKeepTheirShadesWhenOthersGoAndTheListClosesUp) {
+    Open();
+    SceneObject* camera = world->CreateObject("Main Camera");
+    camera->tag = "MainCamera";
+    camera->transform.localPosition = {0, 0, -15};
+    camera->AddComponent<Camera>()->background = {0, 0, 0, 1};
+    SceneObject* lamp = world->CreateObject("lamp");
+    lamp->transform.localPosition = {0, 0, -15};
+    auto* light = lamp->AddComponent<PointLight>();
+    light->color = {1, 1, 1, 1};
+    light->range = 100;
+    struct Member {
+        Vector3 at;
+        std::uint32_t seed;
+    };
+    std::vector<Member> members;
+    for (std::uint32_t i = 0; i < 16; ++i)
+        members.push_back({{static_cast<float>(i) * 0.8f - 6, 0, 0}, 500 + 3 * i});
+    auto* swarm = world->CreateObject("belt")->AddComponent<ImpostorSwarm>();
+    swarm->meshRadius = 0.2f;  // 8 pixels across: points
+    swarm->material = Material{{0.5f, 0.5f, 0.5f, 1}, "rock"};
+    swarm->place = [&members](ImpostorSwarm& shown) {
+        shown.positions.clear();
+        shown.seeds.clear();
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            shown.positions.push_back(members[i].at);
+            shown.seeds.push_back({i, members[i].seed});
+        }
+    };
+    auto seen = [&] {
+        world->RunFrames(1);
+        Pixels pixels;
+        EXPECT_TRUE(backend->RenderToPixels(640, 360, pixels));
+        std::map<std::uint32_t, int> redOf;
+        for (const Member& m : members) {
+            Vector3 centre = world->mainCamera()->WorldToScreenPoint(m.at);
+            redOf[m.seed] = At(pixels, static_cast<int>(centre.x), static_cast<int>(centre.y)).r;
+        }
+        return redOf;
+    };
+    const std::map<std::uint32_t, int> before = seen();
+    auto [darkest, brightest] =
+        std::minmax_element(before.begin(), before.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_GT(darkest->second, 30) << "every member is drawn";
+    EXPECT_GT(brightest->second, darkest->second + 15) << "the members' shades differ";
+
+    members.erase(members.begin());
+    members.erase(members.begin() + 4, members.begin() + 6);
+    const std::map<std::uint32_t, int> after = seen();
+    ASSERT_EQ(after.size(), 13u);
+    for (const auto& [seed, red] : after)
+        EXPECT_NEAR(red, before.at(seed), 1) << "the member seeded " << seed;
 }
 
 // A star's glow lies behind the bodies about it: it leaves a body in front of the star's
