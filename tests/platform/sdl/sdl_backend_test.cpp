@@ -49,6 +49,13 @@ class SdlBackendTest : public ::testing::Test {
         world.reset();
         backend.reset();
     }
+    // The main camera 15 units back along -z, looking at the origin over a black sky.
+    void AddCamera() {
+        SceneObject* camera = world->CreateObject("Main Camera");
+        camera->tag = "MainCamera";
+        camera->transform.localPosition = {0, 0, -15};
+        camera->AddComponent<Camera>()->background = {0, 0, 0, 1};
+    }
     static void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
         SDL_Event e{};
         e.type = type;
@@ -169,10 +176,7 @@ Rgb At(const Pixels& p, int x, int y) {
 
 TEST_F(SdlBackendTest, ABodyShowsInItsColourWhereTheCameraProjectsItAndALabelShowsText) {
     Open();
-    SceneObject* camera = world->CreateObject("Main Camera");
-    camera->tag = "MainCamera";
-    camera->transform.localPosition = {0, 0, -15};
-    camera->AddComponent<Camera>()->background = {0, 0, 0, 1};
+    AddCamera();
     SceneObject* body = world->CreateObject("body");
     body->transform.localPosition = {4, 2, 0};
     auto* mesh = body->AddComponent<MeshRenderer>();
@@ -201,10 +205,7 @@ TEST_F(SdlBackendTest, ABodyShowsInItsColourWhereTheCameraProjectsItAndALabelSho
 
 TEST_F(SdlBackendTest, ThousandsOfSmallBodiesAreOneDrawAndDrawingLeavesTheSharedRandomAlone) {
     Open();
-    SceneObject* camera = world->CreateObject("Main Camera");
-    camera->tag = "MainCamera";
-    camera->transform.localPosition = {0, 0, -15};
-    camera->AddComponent<Camera>();
+    AddCamera();
     for (int i = 0; i < 3000; ++i) {
         SceneObject* rock = world->CreateObject("rock");
         rock->transform.localPosition = {static_cast<float>(i % 60) * 0.2f - 6,
@@ -231,10 +232,7 @@ TEST_F(SdlBackendTest, ThousandsOfSmallBodiesAreOneDrawAndDrawingLeavesTheShared
 // its centre) or big on screen (a sphere traced per pixel).
 TEST_F(SdlBackendTest, SmallBodiesAreLitFromTheirLightsSideAtEverySize) {
     Open();
-    SceneObject* camera = world->CreateObject("Main Camera");
-    camera->tag = "MainCamera";
-    camera->transform.localPosition = {0, 0, -15};
-    camera->AddComponent<Camera>()->background = {0, 0, 0, 1};
+    AddCamera();
     SceneObject* lamp = world->CreateObject("lamp");
     lamp->transform.localPosition = {-8, 0, 0};
     auto* light = lamp->AddComponent<PointLight>();
@@ -275,10 +273,7 @@ TEST_F(SdlBackendTest, SmallBodiesAreLitFromTheirLightsSideAtEverySize) {
 // every other member is drawn as it was.
 TEST_F(SdlBackendTest, SwarmMembersKeepTheirShadesWhenOthersGoAndTheListClosesUp) {
     Open();
-    SceneObject* camera = world->CreateObject("Main Camera");
-    camera->tag = "MainCamera";
-    camera->transform.localPosition = {0, 0, -15};
-    camera->AddComponent<Camera>()->background = {0, 0, 0, 1};
+    AddCamera();
     SceneObject* lamp = world->CreateObject("lamp");
     lamp->transform.localPosition = {0, 0, -15};
     auto* light = lamp->AddComponent<PointLight>();
@@ -332,10 +327,7 @@ TEST_F(SdlBackendTest, SwarmMembersKeepTheirShadesWhenOthersGoAndTheListClosesUp
 // plane and one behind it alike, so a belt crossing that plane shows no edge.
 TEST_F(SdlBackendTest, AGlowLeavesTheBodiesInFrontOfAndBehindItsStarAlike) {
     Open();
-    SceneObject* camera = world->CreateObject("Main Camera");
-    camera->tag = "MainCamera";
-    camera->transform.localPosition = {0, 0, -15};
-    camera->AddComponent<Camera>()->background = {0, 0, 0, 1};
+    AddCamera();
     SceneObject* star = world->CreateObject("glow");
     auto* glow = star->AddComponent<MeshRenderer>();
     glow->mesh = Mesh::Disc;
