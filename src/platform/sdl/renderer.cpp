@@ -92,8 +92,8 @@ std::string Renderer::Compile(Program& program, const char* vertex, const char* 
                               bool lighting) {
     std::string header = es_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                              : "#version 330 core\n";
-    std::string vs = header + vertex;
-    std::string fs = header + (lighting ? shaders::kLighting : "") + fragment;
+    std::string vs = header + shaders::kLightFall + vertex;
+    std::string fs = header + shaders::kLightFall + (lighting ? shaders::kLighting : "") + fragment;
     auto stage = [](GLenum kind, const std::string& source, std::string& log) -> GLuint {
         GLuint shader = glCreateShader(kind);
         const char* text = source.c_str();
@@ -850,26 +850,32 @@ void Renderer::DrawImpostors(const DrawList& list) {
     glDepthFunc(GL_LEQUAL);
 }
 
-void Renderer::DrawRockSpheres(const DrawList& list, const ImpostorBatch& batch) {
-    const std::vector<PackedSphere>& spheres = packer_.spheres();
-    if (spheres.empty()) return;
-    Program& p = rockSphereProgram_;
+// What the small bodies' points and traced spheres share: the camera, the batch's look and its
+// lights. Small bodies take the first two lights that reach them; their pixels are many.
+void Renderer::UseRockProgram(Program& p, const DrawList& list, const ImpostorBatch& batch) {
     glUseProgram(p.id);
     SetCamera(p, list);
-    glm::mat3 viewToWorld = glm::transpose(glm::mat3(list.camera.view));
-    glUniformMatrix3fv(p.At("uViewToWorld"), 1, GL_FALSE, &viewToWorld[0][0]);
     glUniform1f(p.At("uPixelsPerUnit"), PixelsPerUnit(list));
     const Color& c = batch.material.color;
     glUniform4f(p.At("uColor"), c.r, c.g, c.b, c.a);
     const Color& e = batch.material.emission;
     glUniform3f(p.At("uEmission"), e.r, e.g, e.b);
+    SetLights(p, list, 0, batch.layer, nullptr, 2);
+}
+
+void Renderer::DrawRockSpheres(const DrawList& list, const ImpostorBatch& batch) {
+    const std::vector<PackedSphere>& spheres = packer_.spheres();
+    if (spheres.empty()) return;
+    Program& p = rockSphereProgram_;
+    UseRockProgram(p, list, batch);
+    glm::mat3 viewToWorld = glm::transpose(glm::mat3(list.camera.view));
+    glUniformMatrix3fv(p.At("uViewToWorld"), 1, GL_FALSE, &viewToWorld[0][0]);
     auto found = surfaceLayers_.find(batch.material.texture);
     if (found == surfaceLayers_.end()) found = surfaceLayers_.find("rock");
     glUniform1f(p.At("uSurfaceLayer"), static_cast<float>(found->second.first));
     glUniform1i(p.At("uSurfaces"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, surfaceArray_);
-    SetLights(p, list, 0, batch.layer, nullptr, 2);
     glBindVertexArray(rockSphereVao_);
     glBindBuffer(GL_ARRAY_BUFFER, rockSphereVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spheres.size() * sizeof(PackedSphere)),
@@ -881,16 +887,7 @@ void Renderer::DrawRockSpheres(const DrawList& list, const ImpostorBatch& batch)
 void Renderer::DrawRockPoints(const DrawList& list, const ImpostorBatch& batch) {
     const std::vector<PackedPoint>& points = packer_.points();
     if (points.empty()) return;
-    Program& p = rockPointProgram_;
-    glUseProgram(p.id);
-    SetCamera(p, list);
-    glUniform1f(p.At("uPixelsPerUnit"), PixelsPerUnit(list));
-    const Color& c = batch.material.color;
-    glUniform4f(p.At("uColor"), c.r, c.g, c.b, c.a);
-    const Color& e = batch.material.emission;
-    glUniform3f(p.At("uEmission"), e.r, e.g, e.b);
-    // Small bodies take the first two lights that reach them; their pixels are many.
-    SetLights(p, list, 0, batch.layer, nullptr, 2);
+    UseRockProgram(rockPointProgram_, list, batch);
     glBindVertexArray(rockPointVao_);
     glBindBuffer(GL_ARRAY_BUFFER, rockPointVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(PackedPoint)),

@@ -80,6 +80,7 @@ class Renderer {
     void DrawMesh(const DrawList& list, const MeshDraw& mesh);
     void DrawImpostors(const DrawList& list);
     // The packer's lists for one batch: the bodies big on screen, then the points.
+    void UseRockProgram(Program& p, const DrawList& list, const ImpostorBatch& batch);
     void DrawRockSpheres(const DrawList& list, const ImpostorBatch& batch);
     void DrawRockPoints(const DrawList& list, const ImpostorBatch& batch);
     // Every opaque planet and star in one instanced draw.

@@ -4,6 +4,15 @@
 
 namespace orrery::shaders {
 
+// How a light fades with distance, out to its range; every stage of every shader has it.
+inline constexpr const char* kLightFall = R"(
+float LightFall(float dist, float range) {
+    if (dist >= range || dist <= 0.0) return 0.0;
+    float x = dist / range;
+    return (1.0 - x * x) / (1.0 + 25.0 * x * x);
+}
+)";
+
 // Lights: xyz position and range, rgb colour times intensity.
 inline constexpr const char* kLighting = R"(
 uniform vec4 uLightPos[8];
@@ -15,10 +24,8 @@ vec3 Lighting(vec3 p, vec3 n) {
     for (int i = 0; i < uLightCount; ++i) {
         vec3 d = uLightPos[i].xyz - p;
         float dist = length(d);
-        float range = uLightPos[i].w;
-        if (dist >= range || dist <= 0.0) continue;
-        float x = dist / range;
-        float fall = (1.0 - x * x) / (1.0 + 25.0 * x * x);
+        float fall = LightFall(dist, uLightPos[i].w);
+        if (fall <= 0.0) continue;
         sum += uLightColor[i].rgb * max(dot(n, d / dist), 0.0) * fall;
     }
     return sum;
@@ -188,10 +195,8 @@ vec3 Towards(int i, vec3 centre) {
     if (i >= uLightCount) return vec3(0.0);
     vec3 d = uLightPos[i].xyz - centre;
     float dist = length(d);
-    float range = uLightPos[i].w;
-    if (dist >= range || dist <= 0.0) return vec3(0.0);
-    float x = dist / range;
-    float fall = (1.0 - x * x) / (1.0 + 25.0 * x * x);
+    float fall = LightFall(dist, uLightPos[i].w);
+    if (fall <= 0.0) return vec3(0.0);
     return mat3(uView) * d * (fall / dist);
 }
 void main() {
@@ -393,10 +398,8 @@ vec3 Lit(vec3 p, vec3 n, float layer) {
         if (uLightColor[i].w >= 0.0 && abs(uLightColor[i].w - layer) > 0.5) continue;
         vec3 d = uLightPos[i].xyz - p;
         float dist = length(d);
-        float range = uLightPos[i].w;
-        if (dist >= range || dist <= 0.0) continue;
-        float x = dist / range;
-        float fall = (1.0 - x * x) / (1.0 + 25.0 * x * x);
+        float fall = LightFall(dist, uLightPos[i].w);
+        if (fall <= 0.0) continue;
         sum += uLightColor[i].rgb * max(dot(n, d / dist), 0.0) * fall;
     }
     return sum;
