@@ -7,13 +7,6 @@
 
 namespace orrery {
 
-namespace {
-// Room for a full vector past the last lane.
-std::size_t Padded(std::size_t count) {
-    return (count + kKernelLanes - 1) / kKernelLanes * kKernelLanes + kKernelLanes;
-}
-}  // namespace
-
 AsteroidList::Iterator::Iterator(const AsteroidList& list, std::size_t lane, std::size_t gap)
     : list_(&list), lane_(lane), gap_(gap) {
     SkipGaps();
@@ -34,7 +27,7 @@ void AsteroidList::Iterator::SkipGaps() {
 }
 
 void AsteroidList::Resize(std::size_t lanes) {
-    std::size_t padded = Padded(lanes);
+    std::size_t padded = PaddedLanes(lanes);
     for (auto* column : {&x_, &y_, &z_, &vx_, &vy_, &dx_, &dy_, &cx_, &cy_}) {
         if (column->size() < padded) column->resize(padded);
         std::fill(column->begin() + static_cast<std::ptrdiff_t>(lanes),
@@ -62,7 +55,7 @@ void AsteroidList::push_back(const Asteroid& asteroid) {
         if (runs_.empty() || runs_.back().serial + (lane - runs_.back().lane) != serial)
             runs_.push_back({lane, serial});
     }
-    if (Padded(lane + 1) > x_.size()) {
+    if (PaddedLanes(lane + 1) > x_.size()) {
         Resize(lane + 1);
     } else {
         lanes_ = lane + 1;
@@ -131,12 +124,7 @@ ParticleArrays AsteroidList::arrays() {
 }
 
 std::int64_t AsteroidList::FirstWithin(float px, float py, float reach, std::size_t from) const {
-    for (std::size_t i = from; i < lanes_; ++i) {
-        float ex = px - x_[i];
-        float ey = py - y_[i];
-        if (std::sqrt(ex * ex + ey * ey) < reach) return static_cast<std::int64_t>(i);
-    }
-    return -1;
+    return orrery::FirstWithin(x_.data(), y_.data(), from, lanes_, px, py, reach);
 }
 
 std::uint64_t AsteroidList::SerialAt(std::size_t lane) const {

@@ -1,6 +1,18 @@
 #include "simulation/nbody_kernel.hpp"
 
+#include <cmath>
+
 namespace orrery {
+
+std::int64_t FirstWithin(const float* x, const float* y, std::size_t from, std::size_t count,
+                         float px, float py, float reach) {
+    for (std::size_t i = from; i < count; ++i) {
+        float ex = px - x[i];
+        float ey = py - y[i];
+        if (std::sqrt(ex * ex + ey * ey) < reach) return static_cast<std::int64_t>(i);
+    }
+    return -1;
+}
 
 extern const KernelOps kScalarKernel;
 #if defined(__x86_64__) && !defined(__EMSCRIPTEN__)

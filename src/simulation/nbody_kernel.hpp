@@ -17,6 +17,15 @@ namespace orrery {
 // Arrays are padded so that a full vector may be read and written past the last body.
 constexpr std::size_t kKernelLanes = 8;
 
+// The length of an array for `count` bodies: room for a full vector past the last one.
+constexpr std::size_t PaddedLanes(std::size_t count) {
+    return (count + kKernelLanes - 1) / kKernelLanes * kKernelLanes + kKernelLanes;
+}
+
+// Index of the first body of [from, count) whose distance from (px, py) is below reach, or -1.
+std::int64_t FirstWithin(const float* x, const float* y, std::size_t from, std::size_t count,
+                         float px, float py, float reach);
+
 // The planets of one cycle, in list order.
 struct PlanetArrays {
     const float* x;

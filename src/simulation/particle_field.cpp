@@ -9,16 +9,9 @@
 
 namespace orrery {
 
-namespace {
-// Room for a full vector past the last body.
-std::size_t Padded(std::size_t count) {
-    return (count + kKernelLanes - 1) / kKernelLanes * kKernelLanes + kKernelLanes;
-}
-}  // namespace
-
 void ParticleField::Resize(std::size_t count) {
     bodies_.resize(count);
-    std::size_t padded = Padded(count);
+    std::size_t padded = PaddedLanes(count);
     for (auto* column : {&x_, &y_, &z_, &vx_, &vy_, &dx_, &dy_, &cx_, &cy_}) {
         if (column->size() < padded) column->resize(padded);
         // The lanes past the last body hold zeros, so they never compute with stale values.
@@ -132,12 +125,7 @@ ParticleArrays ParticleField::arrays() {
 }
 
 std::int64_t ParticleField::FirstWithin(float px, float py, float reach, std::size_t from) const {
-    for (std::size_t i = from; i < count(); ++i) {
-        float ex = px - x_[i];
-        float ey = py - y_[i];
-        if (std::sqrt(ex * ex + ey * ey) < reach) return static_cast<std::int64_t>(i);
-    }
-    return -1;
+    return orrery::FirstWithin(x_.data(), y_.data(), from, count(), px, py, reach);
 }
 
 void ParticleField::Retire(std::size_t index) {
@@ -150,7 +138,7 @@ void ParticleField::Retire(std::size_t index) {
 
 void PlanetField::Gather(const std::vector<Planet*>& planets) {
     count_ = planets.size();
-    std::size_t padded = Padded(count_);
+    std::size_t padded = PaddedLanes(count_);
     for (auto* column : {&x_, &y_, &mass_, &radius_, &reach_, &dx_, &dy_}) {
         if (column->size() < padded) column->resize(padded);
         std::fill(column->begin() + static_cast<std::ptrdiff_t>(count_), column->end(), 0.0f);
