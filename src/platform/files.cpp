@@ -165,12 +165,6 @@ std::optional<std::string> Files::ReadText(const std::string& path, std::size_t 
     return ReadFile<std::string>(path, maxBytes, error, accept);
 }
 
-std::optional<std::vector<std::uint8_t>> Files::ReadDescriptor(int fd, const std::string& name,
-                                                               std::size_t maxBytes,
-                                                               std::string& error) {
-    return ReadUpTo<std::vector<std::uint8_t>>(fd, name, maxBytes, 0, error);
-}
-
 std::optional<std::string> Files::ReadDescriptorText(int fd, const std::string& name,
                                                      std::size_t maxBytes, std::string& error) {
     return ReadUpTo<std::string>(fd, name, maxBytes, 0, error);

@@ -26,13 +26,10 @@ struct Files {
     static std::optional<std::vector<std::uint8_t>> Read(const std::string& path,
                                                          std::size_t maxBytes, std::string& error,
                                                          Accept accept = kRegularOnly);
-    // At most maxBytes from an open descriptor until its end; name is for messages.
-    static std::optional<std::vector<std::uint8_t>> ReadDescriptor(int fd, const std::string& name,
-                                                                   std::size_t maxBytes,
-                                                                   std::string& error);
-    // The same two as text, read straight into the string.
+    // The same as text, read straight into the string.
     static std::optional<std::string> ReadText(const std::string& path, std::size_t maxBytes,
                                                std::string& error, Accept accept = kRegularOnly);
+    // At most maxBytes from an open descriptor until its end, as text; name is for messages.
     static std::optional<std::string> ReadDescriptorText(int fd, const std::string& name,
                                                          std::size_t maxBytes, std::string& error);
     // Writes a new file beside path and renames it over path, so that a crash part way
