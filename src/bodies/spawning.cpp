@@ -21,14 +21,6 @@ Planet* SpawnPlanet(GameScript& game) {
     return body->GetComponent<Planet>();
 }
 
-// An asteroid's place in the order of creation is its own for life: seeded by it, it keeps
-// its looks when others leave the list and the list closes up behind them.
-void SeedBySerial(const AsteroidList& asteroids, ImpostorSwarm& swarm) {
-    swarm.seeds.clear();
-    asteroids.ForEachSerialRun([&](std::size_t index, std::uint64_t serial) {
-        swarm.seeds.push_back({index, static_cast<std::uint32_t>(serial)});
-    });
-}
 }  // namespace
 
 Vector2 GameScript::MapDropPoint(float x, float y) const {
@@ -44,34 +36,6 @@ std::optional<Asteroid> GameScript::SpawnAsteroid(float x, float y) {
     roid.x = x;
     roid.y = y;
     return roid;
-}
-
-SceneObject* GameScript::AsteroidSwarm() const {
-    ImpostorSwarm* shown = roidSwarm.get();
-    return shown ? &shown->gameObject() : nullptr;
-}
-
-// The asteroids are members of one object under `system` with the template's name and look;
-// each is drawn as a copy of the template would be.
-void GameScript::ShowAsteroidSwarm() {
-    if (ImpostorSwarm* shown = roidSwarm.get(); shown && !shown->gameObject().IsDestroyPending())
-        return;
-    SceneObject* object = world().CreateObject(asteroid->name, &system->transform);
-    object->tag = asteroid->tag;
-    object->layer = asteroid->layer;
-    object->SetActive(asteroid->activeSelf());
-    auto* swarm = object->AddComponent<ImpostorSwarm>();
-    swarm->memberScale = asteroid->transform.localScale;
-    if (const auto* look = asteroid->GetComponent<MeshRenderer>()) {
-        swarm->meshRadius = look->meshRadius;
-        swarm->material = look->material;
-    }
-    swarm->place = [game = Ref<GameScript>(this)](ImpostorSwarm& shown) {
-        if (!game) return;
-        game->PlaceAsteroids(shown);
-        SeedBySerial(game->asteroids, shown);
-    };
-    roidSwarm = swarm;
 }
 
 void GameScript::AddPlanet(Vector3 pos, const Planet& obj) {

@@ -316,23 +316,6 @@ Vector3 GameScript::AsteroidScenePosition(std::size_t lane) const {
     return parent.TransformPoint(parent.InverseTransformPoint(at));
 }
 
-// Asteroid.Place for every asteroid, when a frame is drawn: nothing else looks at their scene
-// positions. The swarm shows each where its own object would stand.
-void GameScript::PlaceAsteroids(ImpostorSwarm& swarm) const {
-    std::vector<Vector3>& positions = swarm.positions;
-    const Transform& shown = swarm.transform();
-    positions.resize(asteroids.size());
-    const bool direct = distPerUnit == 1 && shown.IsIdentityChain();
-    const float d = distPerUnit;
-    Tasks().ParallelFor(
-        asteroids.lanes(), 8192, [&](std::size_t, std::size_t begin, std::size_t end) {
-            asteroids.ForEachLane(begin, end, [&](std::size_t lane, std::size_t index) {
-                Vector3 at = asteroids.PositionAt(lane);
-                positions[index] = direct ? at : shown.InverseTransformPoint(at / d);
-            });
-        });
-}
-
 // The asteroids and the comets move in one job, the asteroids' chunks first: neither reads the
 // other, and the escaped asteroid is removed before the escaped comet, as when one list moves
 // after the other. The reference body does not move here, so its position is read once.

@@ -1,0 +1,69 @@
+// How the asteroids are shown: one object under `system` with the asteroid template's name and
+// look, whose members are placed where each asteroid's own object would stand, each with a
+// look of its own for life.
+#include <cstdint>
+
+#include "platform/rendering.hpp"
+#include "platform/task_runner.hpp"
+#include "platform/world.hpp"
+#include "simulation/game_script.hpp"
+
+namespace orrery {
+
+namespace {
+// An asteroid's place in the order of creation is its own for life: seeded by it, it keeps
+// its looks when others leave the list and the list closes up behind them.
+void SeedBySerial(const AsteroidList& asteroids, ImpostorSwarm& swarm) {
+    swarm.seeds.clear();
+    asteroids.ForEachSerialRun([&](std::size_t index, std::uint64_t serial) {
+        swarm.seeds.push_back({index, static_cast<std::uint32_t>(serial)});
+    });
+}
+}  // namespace
+
+SceneObject* GameScript::AsteroidSwarm() const {
+    ImpostorSwarm* shown = roidSwarm.get();
+    return shown ? &shown->gameObject() : nullptr;
+}
+
+// The asteroids are members of one object under `system` with the template's name and look;
+// each is drawn as a copy of the template would be.
+void GameScript::ShowAsteroidSwarm() {
+    if (ImpostorSwarm* shown = roidSwarm.get(); shown && !shown->gameObject().IsDestroyPending())
+        return;
+    SceneObject* object = world().CreateObject(asteroid->name, &system->transform);
+    object->tag = asteroid->tag;
+    object->layer = asteroid->layer;
+    object->SetActive(asteroid->activeSelf());
+    auto* swarm = object->AddComponent<ImpostorSwarm>();
+    swarm->memberScale = asteroid->transform.localScale;
+    if (const auto* look = asteroid->GetComponent<MeshRenderer>()) {
+        swarm->meshRadius = look->meshRadius;
+        swarm->material = look->material;
+    }
+    swarm->place = [game = Ref<GameScript>(this)](ImpostorSwarm& shown) {
+        if (!game) return;
+        game->PlaceAsteroids(shown);
+        SeedBySerial(game->asteroids, shown);
+    };
+    roidSwarm = swarm;
+}
+
+// Asteroid.Place for every asteroid, when a frame is drawn: nothing else looks at their scene
+// positions. The swarm shows each where its own object would stand.
+void GameScript::PlaceAsteroids(ImpostorSwarm& swarm) const {
+    std::vector<Vector3>& positions = swarm.positions;
+    const Transform& shown = swarm.transform();
+    positions.resize(asteroids.size());
+    const bool direct = distPerUnit == 1 && shown.IsIdentityChain();
+    const float d = distPerUnit;
+    Tasks().ParallelFor(
+        asteroids.lanes(), 8192, [&](std::size_t, std::size_t begin, std::size_t end) {
+            asteroids.ForEachLane(begin, end, [&](std::size_t lane, std::size_t index) {
+                Vector3 at = asteroids.PositionAt(lane);
+                positions[index] = direct ? at : shown.InverseTransformPoint(at / d);
+            });
+        });
+}
+
+}  // namespace orrery
