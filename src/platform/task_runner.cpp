@@ -1,7 +1,13 @@
 #include "platform/task_runner.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <pthread.h>
+#include <sched.h>
+#endif
 
 namespace orrery {
 
@@ -27,12 +33,66 @@ std::uint32_t GenerationOf(std::uint64_t ticket) {
     return static_cast<std::uint32_t>(ticket >> 32);
 }
 
+// The processors the process may run on, in order; empty where threads cannot be kept to one.
+std::vector<int> AllowedProcessors() {
+    std::vector<int> cpus;
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) cpus.push_back(cpu);
+    }
+#endif
+    return cpus;
+}
+
+void KeepTo(std::thread& thread, int cpu) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    pthread_setaffinity_np(thread.native_handle(), sizeof one, &one);
+#else
+    (void)thread;
+    (void)cpu;
+#endif
+}
+
+int CurrentProcessor() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    return sched_getcpu();
+#else
+    return -1;
+#endif
+}
+
 }  // namespace
 
 TaskRunner::TaskRunner(int threads)
     : runs_(static_cast<std::size_t>(threads < 1 ? 1 : threads)), sleepers_(runs_.size()) {
     for (int i = 1; i < threads; ++i)
         workers_.emplace_back([this, i] { WorkerLoop(static_cast<std::size_t>(i)); });
+    cpus_ = AllowedProcessors();
+    if (cpus_.size() < runs_.size()) {
+        cpus_.clear();
+        return;
+    }
+    cpus_.resize(runs_.size());
+    for (std::size_t i = 1; i < cpus_.size(); ++i)
+        KeepTo(workers_[i - 1], cpus_[i]);
+}
+
+void TaskRunner::MakeRoomForCaller() {
+    if (cpus_.empty()) return;
+    const int cpu = CurrentProcessor();
+    if (cpu == cpus_[0]) return;
+    for (std::size_t i = 1; i < cpus_.size(); ++i) {
+        if (cpus_[i] != cpu) continue;
+        std::swap(cpus_[0], cpus_[i]);
+        KeepTo(workers_[i - 1], cpus_[i]);
+        return;
+    }
 }
 
 TaskRunner::~TaskRunner() {
@@ -53,15 +113,19 @@ int TaskRunner::HardwareThreads() {
     return n == 0 ? 1 : static_cast<int>(n);
 }
 
-void TaskRunner::WakeChildren(std::size_t own) {
-    for (std::size_t child = 2 * own + 1; child <= 2 * own + 2 && child < sleepers_.size();
-         ++child) {
-        Sleeper& sleeper = sleepers_[child];
-        // Sequentially consistent with the sleeper's own flag and its look at the ticket: either
-        // it sees the new job, or it is seen asleep and woken.
-        if (!sleeper.asleep.load()) continue;
-        sleeper.wakes.fetch_add(1);
-        sleeper.wakes.notify_one();
+void TaskRunner::WakeSleepers(std::uint32_t generation) {
+    std::uint64_t left = toWake_.load(std::memory_order_relaxed);
+    while (GenerationOf(left) == generation && (left & kIndexBits) > 0) {
+        if (!toWake_.compare_exchange_weak(left, left - 1, std::memory_order_relaxed)) continue;
+        Sleeper& sleeper = sleepers_[left & kIndexBits];
+        // Sequentially consistent with the sleeper's own flag and its look at the ticket, and
+        // read after this thread saw the job's ticket: either the sleeper sees the new job, or
+        // it is seen asleep and woken.
+        if (sleeper.asleep.load()) {
+            sleeper.wakes.fetch_add(1);
+            sleeper.wakes.notify_one();
+        }
+        left = toWake_.load(std::memory_order_relaxed);
     }
 }
 
@@ -76,8 +140,10 @@ void TaskRunner::Publish(const Job& job) {
     posted_.chunk.store(job.chunk, std::memory_order_release);
     posted_.chunks.store(job.chunks, std::memory_order_release);
     finished_.store(0, std::memory_order_relaxed);
+    // A job of a few chunks wakes no more workers than it can keep busy.
+    toWake_.store(base | std::min(workers_.size(), job.chunks - 1), std::memory_order_relaxed);
     posted_.ticket.store(base | kOpen);
-    WakeChildren(0);
+    WakeSleepers(generation_);
 }
 
 bool TaskRunner::ReadJob(std::uint64_t ticket, Job& job) const {
@@ -132,6 +198,7 @@ void TaskRunner::TakeChunks(const Job& job, std::uint32_t generation, std::size_
 }
 
 void TaskRunner::RunJob(const Job& job) {
+    MakeRoomForCaller();
     Publish(job);
     TakeChunks(job, generation_, 0);
     // The last chunks are running on other threads and end soon; sleeping here would cost more
@@ -169,10 +236,10 @@ void TaskRunner::WorkerLoop(std::size_t own) {
                 since = Clock::now();
             }
         }
-        WakeChildren(own);
         Job job;
         if (!ReadJob(ticket, job)) continue;
         seen = GenerationOf(ticket);
+        WakeSleepers(seen);
         TakeChunks(job, seen, own);
     }
 }

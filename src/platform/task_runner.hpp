@@ -47,6 +47,11 @@ class TaskRunner {
         RunJob({run, &task, count, chunk, chunks});
     }
 
+    // The processor that thread (0 is the caller) keeps to, or -1 where threads are not kept.
+    int processorOf(int thread) const {
+        return cpus_.empty() ? -1 : cpus_[static_cast<std::size_t>(thread)];
+    }
+
     // The machine's hardware threads, at least 1.
     static int HardwareThreads();
 
@@ -66,14 +71,21 @@ class TaskRunner {
     struct alignas(64) Run {
         std::atomic<std::uint64_t> next{0};
     };
-    // A worker sleeps on its own word. Waking every sleeper costs the waker a system call each,
-    // so each thread that sees a new job wakes just its two children in a tree of the threads,
-    // the caller at its root, and the wake spreads in a few steps while the caller works.
+    // A worker sleeps on its own word. A wake costs the waker a system call and reaches the
+    // sleeper tens of microseconds later, so every thread that sees a new job, the caller
+    // first, wakes sleepers until none is left, each taking the next from a shared count; the
+    // threads it wakes join in, and the wake spreads faster than one thread could send it.
     struct alignas(64) Sleeper {
         std::atomic<std::uint32_t> wakes{0};
         std::atomic<bool> asleep{false};
     };
 
+    // Each worker keeps to a processor of its own, and the caller's is left free. Left to
+    // itself the scheduler may wake a worker on a busy processor, where it waits behind the
+    // thread that woke it, or keep two threads on one while another stands idle; with one
+    // each, a job's chunks run on every processor at once. The caller is not held anywhere:
+    // when it has moved to a worker's processor, that worker moves to the one it left.
+    void MakeRoomForCaller();
     void RunJob(const Job& job);
     void Publish(const Job& job);
     // Copies the job that `ticket` names; false when a later job replaced it meanwhile.
@@ -85,11 +97,15 @@ class TaskRunner {
     void WorkerLoop(std::size_t own);
     // Sleeps until a job later than that generation comes, or the runner stops.
     void Sleep(std::size_t own, std::uint32_t seen);
-    void WakeChildren(std::size_t own);
+    // Wakes the sleepers still left for the job of that generation.
+    void WakeSleepers(std::uint32_t generation);
 
     std::vector<std::thread> workers_;
     std::vector<Run> runs_;
     std::vector<Sleeper> sleepers_;
+    // The processor of each thread, the caller's first; empty when the process may run on
+    // fewer processors than the runner has threads, and they are not kept.
+    std::vector<int> cpus_;
 
     // The generation of the running job above kOpen, or kClosed while a job's fields are
     // written. A worker reads the fields between two loads of the ticket and keeps them only if
@@ -104,6 +120,9 @@ class TaskRunner {
     Posted posted_;
     std::uint32_t generation_ = 0;  // the caller's own count of jobs
 
+    // The generation of the job above the number of workers still to wake for it, which are
+    // the workers from that number down to 1.
+    alignas(64) std::atomic<std::uint64_t> toWake_{0};
     alignas(64) std::atomic<std::size_t> finished_{0};
     std::atomic<bool> stopping_{false};
 };

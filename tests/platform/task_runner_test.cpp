@@ -4,8 +4,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace orrery {
 namespace {
@@ -126,6 +132,59 @@ TEST(TaskRunner, JobsAfterIdlePausesRunEveryChunk) {
     for (int sum : sums)
         EXPECT_EQ(sum, 5);
 }
+
+// The wake reaches every sleeping worker: after idle pauses, each thread takes part again. The
+// rounds go on until it has, so that a busy machine only makes the test slower.
+TEST(TaskRunner, EverySleepingWorkerIsWokenForAJobAfterIdle) {
+    const int threads = 5;
+    TaskRunner runner(threads);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int sleeper = 1; sleeper < threads; ++sleeper) {
+        std::set<std::thread::id> ran;
+        while (static_cast<int>(ran.size()) < threads &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            std::mutex lock;
+            runner.ParallelFor(threads * 8, 1, [&](std::size_t, std::size_t, std::size_t) {
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+                std::lock_guard<std::mutex> hold(lock);
+                ran.insert(std::this_thread::get_id());
+            });
+        }
+        ASSERT_EQ(static_cast<int>(ran.size()), threads);
+    }
+}
+
+#if defined(__linux__)
+// Workers keep to processors of their own, and when the caller runs on a worker's processor
+// that worker moves to the one the caller left.
+TEST(TaskRunner, WorkersKeepToTheirOwnProcessorsAndLeaveTheCallersFree) {
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    if (CPU_COUNT(&before) < 3) GTEST_SKIP() << "fewer than 3 processors";
+    {
+        TaskRunner runner(3);
+        const int taken = runner.processorOf(1);
+        ASSERT_GE(taken, 0);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(taken, &one);
+        ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+        runner.ParallelFor(30, 1, [](std::size_t, std::size_t, std::size_t) {});
+        ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+        EXPECT_EQ(runner.processorOf(0), taken);
+        const std::set<int> kept{runner.processorOf(0), runner.processorOf(1),
+                                 runner.processorOf(2)};
+        EXPECT_EQ(kept.size(), 3u);
+    }
+    // More threads than processors to keep them to: none is kept, and jobs still run.
+    TaskRunner crowded(CPU_COUNT(&before) + 1);
+    EXPECT_EQ(crowded.processorOf(1), -1);
+    std::atomic<int> runs{0};
+    crowded.ParallelFor(100, 1, [&](std::size_t, std::size_t, std::size_t) { ++runs; });
+    EXPECT_EQ(runs, 100);
+}
+#endif
 
 }  // namespace
 }  // namespace orrery
