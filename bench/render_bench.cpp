@@ -16,8 +16,11 @@
 #include "frontend/system_file.hpp"
 #include "platform/random.hpp"
 #include "platform/screen.hpp"
+#include "platform/sdl/impostor_packing.hpp"
+#include "platform/sdl/point_painter.hpp"
 #include "platform/sdl/renderer.hpp"
 #include "platform/sdl/sdl_backend.hpp"
+#include "platform/task_runner.hpp"
 #include "platform/world.hpp"
 #include "scenes/scenes.hpp"
 #include "simulation/game_script.hpp"
@@ -197,6 +200,60 @@ void BM_Belt100kFrame1280x720(benchmark::State& state) {
     PlayFrames(state, WindowedSystem::Content::Belt);
 }
 BENCHMARK(BM_Belt100kFrame1280x720)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// The painter alone, without a window: a belt of 100,000 points 5 pixels across seen face on
+// from 15 units, as the belt frame shows it, packed and painted at 1280x720 on 1 and on every
+// hardware thread.
+void BM_PaintBelt100k(benchmark::State& state) {
+    ImpostorView view;
+    view.view = Matrix4(1.0f);
+    view.view[3] = Vector4(0, 0, 15, 1);
+    const float tanHalf = std::tan(30.0f * 3.14159265f / 180.0f), nearClip = 0.3f, farClip = 1000;
+    view.projection = Matrix4(0.0f);
+    view.projection[0][0] = 1 / (16.0f / 9.0f * tanHalf);
+    view.projection[1][1] = 1 / tanHalf;
+    view.projection[2][2] = (farClip + nearClip) / (farClip - nearClip);
+    view.projection[2][3] = 1;
+    view.projection[3][2] = -(2 * farClip * nearClip) / (farClip - nearClip);
+    view.screenHeight = 720;
+    std::vector<Vector4> spheres;
+    std::vector<std::uint32_t> seeds;
+    std::uint32_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    for (std::uint32_t i = 0; i < 100000; ++i) {
+        float r = 3.5f + 4.5f * next(), a = 6.2831853f * next();
+        spheres.emplace_back(r * std::cos(a), r * std::sin(a), 0.1f * next(), 0.06f);
+        seeds.push_back(i);
+    }
+    PointShading shading;
+    shading.view = view.view;
+    shading.projection = view.projection;
+    shading.pixelsPerUnit = view.projection[1][1] * 360;
+    shading.color = {0.6f, 0.55f, 0.5f, 1};
+    shading.ambient = 0.07f;
+    shading.lightCount = 1;
+    shading.lightPosition[0] = {0, 0, 0, 60};
+    shading.lightColor[0] = {1.5f, 1.4f, 1.2f, 1};
+    TaskRunner tasks(state.range(0) ? static_cast<int>(state.range(0))
+                                    : TaskRunner::HardwareThreads());
+    ImpostorPacker packer;
+    PointPainter painter;
+    double packMs = 0;
+    for (auto _ : state) {
+        auto started = std::chrono::steady_clock::now();
+        packer.Pack(spheres, seeds, view, 0);
+        packMs += Ms(started);
+        painter.Begin(1280, 720, tasks);
+        painter.Paint(packer.points(), shading, tasks);
+    }
+    state.counters["threads"] = tasks.threadCount();
+    state.counters["pack_ms"] = packMs / static_cast<double>(state.iterations());
+    state.counters["points"] = static_cast<double>(packer.points().size());
+}
+BENCHMARK(BM_PaintBelt100k)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace orrery

@@ -69,6 +69,7 @@
     X(PFNGLSHADERSOURCEPROC, glShaderSource)                       \
     X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                           \
     X(PFNGLTEXIMAGE3DPROC, glTexImage3D)                           \
+    X(PFNGLTEXSUBIMAGE2DPROC, glTexSubImage2D)                     \
     X(PFNGLTEXSUBIMAGE3DPROC, glTexSubImage3D)                     \
     X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                     \
     X(PFNGLUNIFORM1FPROC, glUniform1f)                             \

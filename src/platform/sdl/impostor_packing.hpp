@@ -62,6 +62,8 @@ class ImpostorPacker {
 // The nearest half float (round to nearest even), flushed to zero below the smallest normal
 // and clamped to the largest finite one.
 std::uint16_t ToHalf(float value);
+// A half float's value: what ToHalf gives back is exactly the float it stands for.
+float FromHalf(std::uint16_t half);
 // The shade of the body with this seed, in 0..1.
 float ShadeOf(std::uint32_t seed);
 

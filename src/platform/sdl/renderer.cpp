@@ -8,8 +8,10 @@
 #include <cstdlib>
 
 #include "platform/log.hpp"
+#include "platform/sdl/point_painter.hpp"
 #include "platform/sdl/shaders.hpp"
 #include "platform/sdl/surfaces.hpp"
+#include "platform/task_runner.hpp"
 
 namespace orrery {
 
@@ -20,6 +22,11 @@ constexpr int kMaxLights = 8;
 constexpr float kAmbient = 0.07f;
 constexpr int kSurfaceWidth = 256, kSurfaceHeight = 128;
 constexpr GLenum kProgramPointSize = 0x8642;  // GL_PROGRAM_POINT_SIZE, desktop GL only
+#ifdef __EMSCRIPTEN__
+constexpr bool kCanPaintPoints = false;  // the browser's GL is the one to use there
+#else
+constexpr bool kCanPaintPoints = true;
+#endif
 
 double Milliseconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
@@ -60,8 +67,9 @@ GLint Renderer::Program::At(const char* name) {
 Renderer::Renderer(bool openGlEs) : es_(openGlEs) {}
 
 Renderer::~Renderer() {
-    for (Program* p : {&meshProgram_, &billboardProgram_, &ribbonProgram_, &uiProgram_,
-                       &globeProgram_, &pointProgram_, &rockPointProgram_, &rockSphereProgram_}) {
+    for (Program* p :
+         {&meshProgram_, &billboardProgram_, &ribbonProgram_, &uiProgram_, &globeProgram_,
+          &pointProgram_, &rockPointProgram_, &rockSphereProgram_, &paintedProgram_}) {
         if (p->id) glDeleteProgram(p->id);
     }
     for (MeshBuffers* m : {&sphere_, &sphereLow_, &disc_, &ring_, &quad_}) {
@@ -71,17 +79,18 @@ Renderer::~Renderer() {
     }
     GLuint buffers[] = {quadCornersVbo_, instanceVbo_,    colorVbo_,      ribbonVbo_,
                         uiVbo_,          globeSphereVbo_, globeColorVbo_, globeLookVbo_,
-                        rockPointVbo_,   rockSphereVbo_};
+                        rockPointVbo_,   rockSphereVbo_,  paintedRectVbo_};
     for (GLuint b : buffers)
         if (b) glDeleteBuffers(1, &b);
-    GLuint arrays[] = {billboardVao_, ribbonVao_,    uiVao_,        globeVao_,
-                       pointVao_,     rockPointVao_, rockSphereVao_};
+    GLuint arrays[] = {billboardVao_, ribbonVao_,    uiVao_,         globeVao_,
+                       pointVao_,     rockPointVao_, rockSphereVao_, paintedVao_};
     if (surfaceArray_) glDeleteTextures(1, &surfaceArray_);
     for (GLuint a : arrays)
         if (a) glDeleteVertexArrays(1, &a);
     for (auto& [name, texture] : surfaces_)
         glDeleteTextures(1, &texture.first);
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+    if (paintedTexture_) glDeleteTextures(1, &paintedTexture_);
     if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
     if (offscreenFbo_) glDeleteFramebuffers(1, &offscreenFbo_);
     if (offscreenColor_) glDeleteRenderbuffers(1, &offscreenColor_);
@@ -163,11 +172,25 @@ std::string Renderer::Init() {
     MakeMeshes();
     MakeTextures();
     MakeStarfield();
+    ChoosePointDrawing();
     if (GLenum error = glGetError(); error != GL_NO_ERROR) {
         return "GL error " + std::to_string(error) + " while setting up";
     }
     return "";
 }
+
+namespace {
+
+bool RasterisesInSoftware(const char* renderer) {
+    std::string name = renderer ? renderer : "";
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* known : {"llvmpipe", "softpipe", "swiftshader"})
+        if (name.find(known) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
 
 namespace {
 
@@ -200,6 +223,45 @@ void Upload(GLuint& vao, GLuint& vbo, GLuint& ibo, const std::vector<MeshVertex>
 }
 
 }  // namespace
+
+void Renderer::ChoosePointDrawing() {
+    if (!kCanPaintPoints) return;
+    // Without the painted points' program the GL points still draw everything.
+    std::string failure = Compile(paintedProgram_, shaders::kPaintedPointsVertex,
+                                  shaders::kPaintedPointsFragment, false);
+    if (!failure.empty()) {
+        Log::Warning("small bodies are drawn as GL points: " + failure);
+        if (paintedProgram_.id) glDeleteProgram(paintedProgram_.id);
+        paintedProgram_.id = 0;
+        return;
+    }
+    glGenTextures(1, &paintedTexture_);
+    glBindTexture(GL_TEXTURE_2D, paintedTexture_);
+    // An integer texture with mipmap filtering would be incomplete, and read as zeros.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenVertexArrays(1, &paintedVao_);
+    glBindVertexArray(paintedVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadCornersVbo_);
+    FloatAttribute(0, 2);
+    glGenBuffers(1, &paintedRectVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, paintedRectVbo_);
+    FloatAttribute(1, 4);
+    glVertexAttribDivisor(1, 1);
+    glBindVertexArray(0);
+    const char* asked = std::getenv("ORRERY_PAINTED_POINTS");
+    if (asked && *asked)
+        paintsByDefault_ = std::string(asked) != "0";
+    else
+        paintsByDefault_ =
+            RasterisesInSoftware(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+}
+
+bool Renderer::PaintsPoints() const {
+    if (!paintedProgram_.id) return false;
+    return pointDrawing == PointDrawing::Painted ||
+           (pointDrawing == PointDrawing::Automatic && paintsByDefault_);
+}
 
 // The sphere follows the surfaces' layout: u around the equator, v from pole to pole.
 void Renderer::MakeSphere(MeshBuffers& mesh, int around, int up) {
@@ -442,32 +504,47 @@ void Renderer::SetCamera(Program& program, const DrawList& list) {
     glUniformMatrix4fv(program.At("uProj"), 1, GL_FALSE, &list.camera.projection[0][0]);
 }
 
-void Renderer::SetLights(Program& program, const DrawList& list, DrawId self, int layer,
-                         const Vector4* reach, int most) {
+namespace {
+
+struct LightSet {
     Vector4 positions[kMaxLights];
     Vector4 colors[kMaxLights];
     int count = 0;
+};
+
+// The lights that reach `reach` (centre and radius; any place when none), at most `most`.
+LightSet PickLights(const DrawList& list, DrawId self, int layer, const Vector4* reach, int most) {
+    LightSet set;
     most = std::min(most, kMaxLights);
     for (const LightDraw& light : list.lights) {
-        if (count == most) break;
+        if (set.count == most) break;
         if (light.id == self) continue;  // a body does not light itself from inside
         if (light.cullingLayer >= 0 && light.cullingLayer != layer) continue;
         if (reach && Distance(Vector3(*reach), light.position) > light.range + reach->w) continue;
-        positions[count] = Vector4(light.position, light.range);
-        colors[count] = Vector4(light.color.r * light.intensity, light.color.g * light.intensity,
-                                light.color.b * light.intensity, 1);
-        ++count;
+        set.positions[set.count] = Vector4(light.position, light.range);
+        set.colors[set.count] =
+            Vector4(light.color.r * light.intensity, light.color.g * light.intensity,
+                    light.color.b * light.intensity, 1);
+        ++set.count;
     }
-    if (count == 0) {
+    if (set.count == 0) {
         // Nothing lights this layer: a soft key light from above the viewer's left shoulder.
         Matrix4 toWorld = glm::inverse(list.camera.view);
-        positions[0] = Vector4(Vector3(toWorld * Vector4(-40, 35, -30, 1)), 2000);
-        colors[0] = Vector4(1.05f, 1.02f, 0.98f, 1);
-        count = 1;
+        set.positions[0] = Vector4(Vector3(toWorld * Vector4(-40, 35, -30, 1)), 2000);
+        set.colors[0] = Vector4(1.05f, 1.02f, 0.98f, 1);
+        set.count = 1;
     }
-    glUniform4fv(program.At("uLightPos"), kMaxLights, &positions[0].x);
-    glUniform4fv(program.At("uLightColor"), kMaxLights, &colors[0].x);
-    glUniform1i(program.At("uLightCount"), count);
+    return set;
+}
+
+}  // namespace
+
+void Renderer::SetLights(Program& program, const DrawList& list, DrawId self, int layer,
+                         const Vector4* reach, int most) {
+    LightSet set = PickLights(list, self, layer, reach, most);
+    glUniform4fv(program.At("uLightPos"), kMaxLights, &set.positions[0].x);
+    glUniform4fv(program.At("uLightColor"), kMaxLights, &set.colors[0].x);
+    glUniform1i(program.At("uLightCount"), set.count);
     glUniform1f(program.At("uAmbient"), kAmbient);
 }
 
@@ -519,7 +596,7 @@ void Renderer::DrawScene(const DrawList& list, int width, int height) {
     auto started = std::chrono::steady_clock::now();
     times_ = {};
     effects_.Advance(list);
-    viewportHeight_ = height;
+    viewportWidth_ = width, viewportHeight_ = height;
     glViewport(0, 0, width, height);
     Color bg = list.camera.present ? list.camera.background : Color{0.01f, 0.01f, 0.03f, 1};
     glClearColor(bg.r, bg.g, bg.b, 1);
@@ -839,14 +916,24 @@ void Renderer::DrawImpostors(const DrawList& list) {
     // A tie in depth keeps the body drawn first: a flat belt seen face on is all one depth,
     // and every later body there would be shaded for nothing.
     glDepthFunc(GL_LESS);
+    const bool painting = PaintsPoints();
+    if (painting) {
+        auto started = std::chrono::steady_clock::now();
+        pointPainter_.Begin(viewportWidth_, viewportHeight_, Tasks());
+        times_.prepareMs += Milliseconds(started);
+    }
     for (const ImpostorBatch& batch : list.impostors) {
         auto started = std::chrono::steady_clock::now();
         packer_.Pack(batch.spheres, batch.seeds, view, list.time);
         times_.prepareMs += Milliseconds(started);
         // The big ones are the near ones: drawn first, they hide what is behind them.
         DrawRockSpheres(list, batch);
-        DrawRockPoints(list, batch);
+        if (painting)
+            PaintRockPoints(list, batch);
+        else
+            DrawRockPoints(list, batch);
     }
+    if (painting) DrawPaintedPoints();
     glDepthFunc(GL_LEQUAL);
 }
 
@@ -893,6 +980,63 @@ void Renderer::DrawRockPoints(const DrawList& list, const ImpostorBatch& batch) 
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(PackedPoint)),
                  points.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points.size()));
+    ++times_.drawCalls;
+}
+
+void Renderer::PaintRockPoints(const DrawList& list, const ImpostorBatch& batch) {
+    const std::vector<PackedPoint>& points = packer_.points();
+    if (points.empty()) return;
+    auto started = std::chrono::steady_clock::now();
+    PointShading shading;
+    shading.view = list.camera.view;
+    shading.projection = list.camera.projection;
+    shading.pixelsPerUnit = PixelsPerUnit(list);
+    shading.color = batch.material.color;
+    shading.emission = batch.material.emission;
+    shading.ambient = kAmbient;
+    LightSet lights = PickLights(list, 0, batch.layer, nullptr, 2);
+    shading.lightCount = lights.count;
+    for (int i = 0; i < 2; ++i) {
+        shading.lightPosition[i] = lights.positions[i];
+        shading.lightColor[i] = lights.colors[i];
+    }
+    pointPainter_.Paint(points, shading, Tasks());
+    times_.prepareMs += Milliseconds(started);
+}
+
+void Renderer::DrawPaintedPoints() {
+    const std::vector<PaintedRect>& rects = pointPainter_.painted();
+    if (rects.empty()) return;
+    const int width = pointPainter_.width(), height = pointPainter_.height();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, paintedTexture_);
+    if (width != paintedTextureWidth_ || height != paintedTextureHeight_) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RG32UI, width, height, 0, GL_RG_INTEGER, GL_UNSIGNED_INT,
+                     nullptr);
+        paintedTextureWidth_ = width, paintedTextureHeight_ = height;
+    }
+    // Only the rectangles painted this frame: the quads below cover nothing else.
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, width);
+    paintedRects_.clear();
+    for (const PaintedRect& r : rects) {
+        const std::uint64_t* first =
+            pointPainter_.pixels() +
+            static_cast<std::size_t>(r.y0) * static_cast<std::size_t>(width) +
+            static_cast<std::size_t>(r.x0);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, GL_RG_INTEGER,
+                        GL_UNSIGNED_INT, first);
+        paintedRects_.emplace_back(r.x0, r.y0, r.x1, r.y1);
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    Program& p = paintedProgram_;
+    glUseProgram(p.id);
+    glUniform2f(p.At("uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(p.At("uPainted"), 0);
+    glBindVertexArray(paintedVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, paintedRectVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(paintedRects_.size() * sizeof(Vector4)),
+                 paintedRects_.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(paintedRects_.size()));
     ++times_.drawCalls;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/sdl/font.hpp"
 #include "platform/sdl/gl.hpp"
 #include "platform/sdl/impostor_packing.hpp"
+#include "platform/sdl/point_painter.hpp"
 #include "platform/sdl/ui_painter.hpp"
 
 namespace orrery {
@@ -25,6 +26,12 @@ struct RenderTimes {
     double submitMs = 0;
     int drawCalls = 0;
 };
+
+// How the small bodies' points reach the screen: as GL points, or painted on the processor's
+// threads and drawn in one go. Automatic paints them where the driver rasterises in software
+// (llvmpipe, softpipe, SwiftShader), where a GL point costs the calling thread more than all of
+// its pixels cost to paint; ORRERY_PAINTED_POINTS=1 or 0 in the environment decides instead.
+enum class PointDrawing { Automatic, GlPoints, Painted };
 
 class Renderer {
   public:
@@ -45,6 +52,8 @@ class Renderer {
     const RenderTimes& lastTimes() const { return times_; }
     const EffectsHistory& effects() const { return effects_; }
     bool fontLoaded() const { return fontLoaded_; }
+    PointDrawing pointDrawing = PointDrawing::Automatic;
+    bool PaintsPoints() const;
 
   private:
     struct MeshBuffers {
@@ -66,6 +75,8 @@ class Renderer {
     void MakeSphere(MeshBuffers& mesh, int around, int up);
     void MakeTextures();
     void MakeStarfield();
+    // Readies the painted points where they can be drawn and chooses whether they are by default.
+    void ChoosePointDrawing();
     GLuint SurfaceTexture(const std::string& name, bool& tinted) const;
 
     void DrawScene(const DrawList& list, int width, int height);
@@ -83,6 +94,9 @@ class Renderer {
     void UseRockProgram(Program& p, const DrawList& list, const ImpostorBatch& batch);
     void DrawRockSpheres(const DrawList& list, const ImpostorBatch& batch);
     void DrawRockPoints(const DrawList& list, const ImpostorBatch& batch);
+    void PaintRockPoints(const DrawList& list, const ImpostorBatch& batch);
+    // What the painter painted this frame, uploaded and drawn with its depth.
+    void DrawPaintedPoints();
     // Every opaque planet and star in one instanced draw.
     void DrawGlobes(const DrawList& list);
     void DrawRibbons(const DrawList& list);
@@ -98,13 +112,18 @@ class Renderer {
 
     bool es_;
     Program meshProgram_, billboardProgram_, ribbonProgram_, uiProgram_, globeProgram_,
-        pointProgram_, rockPointProgram_, rockSphereProgram_;
+        pointProgram_, rockPointProgram_, rockSphereProgram_, paintedProgram_;
     MeshBuffers sphere_, sphereLow_, disc_, ring_, quad_;
     GLuint quadCornersVbo_ = 0, instanceVbo_ = 0, colorVbo_ = 0, billboardVao_ = 0;
     GLuint ribbonVao_ = 0, ribbonVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
     GLuint pointVao_ = 0;
     GLuint rockPointVao_ = 0, rockPointVbo_ = 0, rockSphereVao_ = 0, rockSphereVbo_ = 0;
     ImpostorPacker packer_;
+    PointPainter pointPainter_;
+    bool paintsByDefault_ = false;
+    GLuint paintedTexture_ = 0, paintedVao_ = 0, paintedRectVbo_ = 0;
+    int paintedTextureWidth_ = 0, paintedTextureHeight_ = 0;
+    std::vector<Vector4> paintedRects_;
     GLuint globeVao_ = 0, globeSphereVbo_ = 0, globeColorVbo_ = 0, globeLookVbo_ = 0;
     GLuint surfaceArray_ = 0;
     std::unordered_map<std::string, std::pair<int, bool>> surfaceLayers_;  // layer, tinted
@@ -124,7 +143,7 @@ class Renderer {
     RenderTimes times_;
     GLuint offscreenFbo_ = 0, offscreenColor_ = 0, offscreenDepth_ = 0;
     int offscreenWidth_ = 0, offscreenHeight_ = 0;
-    int viewportHeight_ = 1;
+    int viewportWidth_ = 1, viewportHeight_ = 1;
 };
 
 }  // namespace orrery

@@ -227,6 +227,30 @@ void main() {
 }
 )";
 
+// The small bodies' points as painted on the processor (point_painter.hpp), one rectangle of
+// pixels an instance: each pixel takes its colour and the depth of the point that won it.
+inline constexpr const char* kPaintedPointsVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aRect;
+uniform vec2 uScreen;
+void main() {
+    vec2 at = mix(aRect.xy, aRect.zw, aCorner * 0.5 + 0.5);
+    gl_Position = vec4(at / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kPaintedPointsFragment = R"(
+uniform highp usampler2D uPainted;
+out vec4 fragColor;
+void main() {
+    uvec2 texel = texelFetch(uPainted, ivec2(gl_FragCoord.xy), 0).rg;
+    if (texel.y == 0xffffffffu) discard;
+    gl_FragDepth = uintBitsToFloat(texel.y);
+    uvec3 rgb = (uvec3(texel.x) >> uvec3(0u, 8u, 16u)) & 0xffu;
+    fragColor = vec4(vec3(rgb) / 255.0, 1.0);
+}
+)";
+
 // Small bodies big on screen, traced per pixel on camera-facing quads with a rocky surface from
 // the surfaces' array. The quad stands at the sphere's front, so its flat depth lets the depth
 // test run before shading.

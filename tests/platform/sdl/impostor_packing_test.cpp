@@ -200,6 +200,15 @@ TEST(ImpostorPacking, HalfFloatsRoundToNearestEvenAndStayFinite) {
     std::uint16_t h = ToHalf(0.06f);
     float back = std::ldexp(1.0f + static_cast<float>(h & 0x3ff) / 1024, ((h >> 10) & 0x1f) - 15);
     EXPECT_NEAR(back, 0.06f, std::ldexp(1.0f, -16));
+    EXPECT_EQ(FromHalf(h), back);
+    // Every finite half that ToHalf can give reads back as the float it stands for.
+    for (std::uint32_t bits = 0; bits < 0x10000u; ++bits) {
+        auto half = static_cast<std::uint16_t>(bits);
+        std::uint32_t exponent = (bits >> 10) & 0x1f;
+        if (exponent == 31 || (exponent == 0 && (bits & 0x3ff) != 0)) continue;
+        EXPECT_EQ(ToHalf(FromHalf(half)), half) << std::hex << bits;
+    }
+    EXPECT_EQ(FromHalf(0x0001), std::ldexp(1.0f, -24));  // the smallest subnormal
 }
 
 }  // namespace

@@ -1,0 +1,218 @@
+#include "platform/sdl/point_painter.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/task_runner.hpp"
+
+namespace orrery {
+
+namespace {
+
+// Marks a pixel that holds a place in its band's list rather than a colour.
+constexpr std::uint64_t kUnshaded = 0x80000000u;
+
+// Enough points a chunk that handing one out costs little beside its painting.
+constexpr std::size_t kPointsPerChunk = 1024;
+
+// The point shaders' light fall-off, operation for operation.
+float LightFall(float dist, float range) {
+    if (dist >= range || dist <= 0) return 0;
+    float x = dist / range;
+    return (1 - x * x) / (1 + 25 * x * x);
+}
+
+// The direction to a light in the view's axes, as long as the light's fall-off at the centre.
+Vector3 Towards(const PointShading& s, const glm::mat3& viewAxes, int i, Vector3 centre) {
+    if (i >= s.lightCount) return Vector3(0);
+    Vector3 d = Vector3(s.lightPosition[i]) - centre;
+    float dist = glm::length(d);
+    float fall = LightFall(dist, s.lightPosition[i].w);
+    if (fall <= 0) return Vector3(0);
+    return viewAxes * d * (fall / dist);
+}
+
+std::uint32_t Unorm8(float value) {
+    return static_cast<std::uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+std::uint32_t FloatBits(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The pixels [first, last) whose centres lie in [low, high): GL's rule for a point's square,
+// which takes a centre on its lower edge and leaves one on its upper edge.
+void Covered(float low, float high, int limit, int& first, int& last) {
+    first = std::max(0, static_cast<int>(std::ceil(low - 0.5f)));
+    last = std::min(limit, static_cast<int>(std::ceil(high - 0.5f)));
+}
+
+}  // namespace
+
+void PointPainter::Begin(int width, int height, TaskRunner& tasks) {
+    width = std::max(width, 1), height = std::max(height, 1);
+    if (width != width_ || height != height_) {
+        width_ = width, height_ = height;
+        bands_ = (height + kBandRows - 1) / kBandRows;
+        pixels_.assign(Index(0, height), kEmpty);
+        painted_.clear();
+        painted_.reserve(static_cast<std::size_t>(bands_));
+        bandSpans_.reserve(static_cast<std::size_t>(bands_));
+        bandStart_.resize(static_cast<std::size_t>(bands_) + 1);
+    }
+    tasks.ParallelFor(painted_.size(), 1, [this](std::size_t, std::size_t begin, std::size_t) {
+        const PaintedRect& r = painted_[begin];
+        for (int y = r.y0; y < r.y1; ++y)
+            std::fill(&pixels_[Index(r.x0, y)], &pixels_[Index(r.x1 - 1, y)] + 1, kEmpty);
+    });
+    painted_.clear();
+    bandSpans_.assign(static_cast<std::size_t>(bands_), Span{width_, 0});
+}
+
+void PointPainter::Paint(const std::vector<PackedPoint>& points, const PointShading& shading,
+                         TaskRunner& tasks) {
+    if (points.empty() || width_ == 0) return;
+    const std::size_t chunks = (points.size() + kPointsPerChunk - 1) / kPointsPerChunk;
+    const auto bands = static_cast<std::size_t>(bands_);
+    if (onScreen_.size() < points.size()) onScreen_.resize(points.size());
+    if (chunkCounts_.size() < chunks * bands) chunkCounts_.resize(chunks * bands);
+    tasks.ParallelFor(points.size(), kPointsPerChunk,
+                      [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+                          std::uint32_t* counts = &chunkCounts_[chunk * bands];
+                          std::fill(counts, counts + bands, 0u);
+                          Place(points.data(), begin, end, shading, counts);
+                      });
+    // Each band's points, chunk after chunk: the order they came in.
+    std::uint32_t total = 0;
+    for (std::size_t band = 0; band < bands; ++band) {
+        bandStart_[band] = total;
+        for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+            std::uint32_t& count = chunkCounts_[chunk * bands + band];
+            std::uint32_t start = total;
+            total += count;
+            count = start;
+        }
+    }
+    bandStart_[bands] = total;
+    if (byBand_.size() < total) byBand_.resize(total);
+    tasks.ParallelFor(points.size(), kPointsPerChunk,
+                      [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+                          std::uint32_t* next = &chunkCounts_[chunk * bands];
+                          for (std::size_t i = begin; i < end; ++i) {
+                              const OnScreen& o = onScreen_[i];
+                              for (int band = o.firstBand; band <= o.lastBand; ++band)
+                                  byBand_[next[band]++] = o;
+                          }
+                      });
+    tasks.ParallelFor(bands, 1, [&](std::size_t, std::size_t band, std::size_t) {
+        PaintBand(static_cast<int>(band), shading);
+    });
+    Gather();
+}
+
+// Where each point falls, as the point shaders and GL's point rule put it.
+void PointPainter::Place(const PackedPoint* points, std::size_t begin, std::size_t end,
+                         const PointShading& s, std::uint32_t* counts) {
+    const glm::mat3 viewAxes(s.view);
+    const auto width = static_cast<float>(width_), height = static_cast<float>(height_);
+    for (std::size_t i = begin; i < end; ++i) {
+        const PackedPoint& p = points[i];
+        OnScreen& o = onScreen_[i];
+        o.firstBand = 1, o.lastBand = 0;
+        Vector4 centre = s.view * Vector4(p.x, p.y, p.z, 1.0f);
+        Vector4 clip = s.projection * centre;
+        // GL keeps a point only when its centre lies in the view.
+        if (!(clip.w > 0) || std::abs(clip.x) > clip.w || std::abs(clip.y) > clip.w ||
+            std::abs(clip.z) > clip.w)
+            continue;
+        float x = (clip.x / clip.w * 0.5f + 0.5f) * width;
+        float y = (clip.y / clip.w * 0.5f + 0.5f) * height;
+        float size =
+            std::max(2.0f * FromHalf(p.radius) * s.pixelsPerUnit / std::max(centre.z, 0.01f), 1.0f);
+        float half = size * 0.5f;
+        int x0, x1, y0, y1;
+        Covered(x - half, x + half, width_, x0, x1);
+        Covered(y - half, y + half, height_, y0, y1);
+        if (x0 >= x1 || y0 >= y1) continue;
+        Vector3 world(p.x, p.y, p.z);
+        o.x = x, o.y = y, o.half = half;
+        o.depthBits = FloatBits(clip.z / clip.w * 0.5f + 0.5f);
+        o.light0 = Towards(s, viewAxes, 0, world);
+        o.light1 = Towards(s, viewAxes, 1, world);
+        o.shade = 0.75f + 0.5f * (static_cast<float>(p.shade) / 65535.0f);
+        o.firstBand = static_cast<std::uint16_t>(y0 / kBandRows);
+        o.lastBand = static_cast<std::uint16_t>((y1 - 1) / kBandRows);
+        for (int band = o.firstBand; band <= o.lastBand; ++band)
+            ++counts[band];
+    }
+}
+
+// Two passes over the band: the first finds the nearest point on each pixel, keeping its
+// place in the band's list where the colour will go (the earlier point on a tie in depth, as
+// GL keeps the first drawn); the second shades each pixel once, for the point that won it.
+// What an earlier batch painted holds its colour, below any place, so it keeps a tie too.
+void PointPainter::PaintBand(int band, const PointShading& s) {
+    const int rowsFrom = band * kBandRows, rowsTo = std::min(height_, rowsFrom + kBandRows);
+    const auto b = static_cast<std::size_t>(band);
+    const std::uint32_t first = bandStart_[b];
+    Span mine{width_, 0};
+    for (std::uint32_t k = first; k < bandStart_[b + 1]; ++k) {
+        const OnScreen& o = byBand_[k];
+        int x0, x1, y0, y1;
+        Covered(o.x - o.half, o.x + o.half, width_, x0, x1);
+        Covered(o.y - o.half, o.y + o.half, height_, y0, y1);
+        y0 = std::max(y0, rowsFrom), y1 = std::min(y1, rowsTo);
+        mine.x0 = std::min(mine.x0, x0), mine.x1 = std::max(mine.x1, x1);
+        const std::uint64_t key =
+            static_cast<std::uint64_t>(o.depthBits) << 32 | kUnshaded | (k - first);
+        const float perPixel = 1 / o.half;
+        for (int py = y0; py < y1; ++py) {
+            float cy = (static_cast<float>(py) + 0.5f - o.y) * perPixel;
+            std::uint64_t* row = &pixels_[Index(0, py)];
+            for (int px = x0; px < x1; ++px) {
+                float cx = (static_cast<float>(px) + 0.5f - o.x) * perPixel;
+                bool inside = cx * cx + cy * cy <= 1;
+                row[px] = inside && key < row[px] ? key : row[px];
+            }
+        }
+    }
+    if (mine.x0 >= mine.x1) return;
+    Span& span = bandSpans_[b];
+    span.x0 = std::min(span.x0, mine.x0), span.x1 = std::max(span.x1, mine.x1);
+
+    const Vector3 colour(s.color.r, s.color.g, s.color.b);
+    const Vector3 glow(s.emission.r, s.emission.g, s.emission.b);
+    const Vector3 colour0(s.lightColor[0]), colour1(s.lightColor[1]);
+    for (int py = rowsFrom; py < rowsTo; ++py) {
+        std::uint64_t* row = &pixels_[Index(0, py)];
+        for (int px = mine.x0; px < mine.x1; ++px) {
+            const std::uint64_t held = row[px];
+            if ((held & kUnshaded) == 0 || held == kEmpty) continue;
+            const OnScreen& o = byBand_[first + (held & 0x7fffffffu)];
+            const float perPixel = 1 / o.half;
+            float cx = (static_cast<float>(px) + 0.5f - o.x) * perPixel;
+            float cy = (static_cast<float>(py) + 0.5f - o.y) * perPixel;
+            Vector3 n(cx, cy, -std::sqrt(std::max(1 - cx * cx - cy * cy, 0.0f)));
+            Vector3 light = Vector3(s.ambient) + colour0 * std::max(glm::dot(n, o.light0), 0.0f) +
+                            colour1 * std::max(glm::dot(n, o.light1), 0.0f);
+            Vector3 c = colour * o.shade * light + glow;
+            row[px] = (held & ~std::uint64_t{0xffffffffu}) | Unorm8(c.r) | Unorm8(c.g) << 8 |
+                      Unorm8(c.b) << 16;
+        }
+    }
+}
+
+void PointPainter::Gather() {
+    painted_.clear();
+    for (int band = 0; band < bands_; ++band) {
+        const Span& span = bandSpans_[static_cast<std::size_t>(band)];
+        if (span.x0 >= span.x1) continue;
+        painted_.push_back(
+            {span.x0, band * kBandRows, span.x1, std::min(height_, (band + 1) * kBandRows)});
+    }
+}
+
+}  // namespace orrery

@@ -1,0 +1,98 @@
+#pragma once
+// Paints the small bodies' points on the processor, for drivers that rasterise in software.
+// There a GL point costs its driver more on the calling thread than all of its pixels cost
+// here: a belt of a hundred thousand points would take the whole frame. Each point lands on the
+// pixels the GL point would cover (pixel centres inside its square and its disc), with the
+// shading the point shaders give it and the depth GL gives its centre; the nearest point wins
+// a pixel, the smaller colour on a tie. The screen is cut into bands of rows, each painted by
+// one thread from the points that reach it, in the order they came, so any number of threads
+// paints the same picture, and no two threads write near each other. The renderer uploads what
+// was painted and draws it where the points would have been drawn, depth and all.
+#include <cstdint>
+#include <vector>
+
+#include "platform/math.hpp"
+#include "platform/sdl/impostor_packing.hpp"
+
+namespace orrery {
+
+class TaskRunner;
+
+// What every point of one batch shares: the camera, the batch's look and the two lights its
+// points take (xyz position and range; rgb colour times intensity).
+struct PointShading {
+    Matrix4 view{1.0f};
+    Matrix4 projection{1.0f};
+    float pixelsPerUnit = 1;
+    Color color;
+    Color emission{0, 0, 0, 1};
+    float ambient = 0;
+    int lightCount = 0;
+    Vector4 lightPosition[2];
+    Vector4 lightColor[2];
+};
+
+// A rectangle of pixels [x0, x1) by [y0, y1), rows counted from the bottom.
+struct PaintedRect {
+    int x0, y0, x1, y1;
+};
+
+class PointPainter {
+  public:
+    // Rows of pixels that one thread paints at a time, and that share one painted rectangle.
+    static constexpr int kBandRows = 8;
+    // A pixel nothing was painted on.
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+
+    // Readies a frame of that size: clears what the last one painted (everything, at a new
+    // size).
+    void Begin(int width, int height, TaskRunner& tasks);
+    void Paint(const std::vector<PackedPoint>& points, const PointShading& shading,
+               TaskRunner& tasks);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Per pixel, bottom row first: the depth's float bits above red, green and blue in the
+    // low three bytes; kEmpty where nothing was painted.
+    const std::uint64_t* pixels() const { return pixels_.data(); }
+    std::uint64_t PixelAt(int x, int y) const { return pixels_[Index(x, y)]; }
+    // Where this frame painted, one rectangle per band of rows that holds anything; every
+    // pixel outside them is empty.
+    const std::vector<PaintedRect>& painted() const { return painted_; }
+
+  private:
+    // A point where it falls on the screen, with what its pixels need of it: its lights'
+    // directions and fall-off in the view's axes, and its shade. Bands run from first to last;
+    // none for a point GL would not draw.
+    struct OnScreen {
+        float x, y, half;
+        std::uint32_t depthBits;
+        Vector3 light0, light1;
+        float shade;
+        std::uint16_t firstBand, lastBand;
+    };
+    struct Span {
+        int x0, x1;  // x1 exclusive; x0 >= x1 when empty
+    };
+    std::size_t Index(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+               static_cast<std::size_t>(x);
+    }
+    void Place(const PackedPoint* points, std::size_t begin, std::size_t end, const PointShading& s,
+               std::uint32_t* counts);
+    void PaintBand(int band, const PointShading& s);
+    void Gather();
+
+    int width_ = 0, height_ = 0, bands_ = 0;
+    std::vector<std::uint64_t> pixels_;
+    std::vector<OnScreen> onScreen_;
+    // Per chunk of points, how many reach each band, then where the chunk's go in `byBand_`.
+    std::vector<std::uint32_t> chunkCounts_;
+    // The points that reach each band, in their order: band b's from bandStart_[b] on.
+    std::vector<OnScreen> byBand_;
+    std::vector<std::uint32_t> bandStart_;
+    std::vector<Span> bandSpans_;
+    std::vector<PaintedRect> painted_;
+};
+
+}  // namespace orrery
