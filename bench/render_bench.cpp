@@ -216,6 +216,7 @@ void BM_PaintBelt100k(benchmark::State& state) {
     view.projection[2][3] = 1;
     view.projection[3][2] = -(2 * farClip * nearClip) / (farClip - nearClip);
     view.screenHeight = 720;
+    view.pointsNearToFar = false;  // as the painter takes them
     std::vector<Vector4> spheres;
     std::vector<std::uint32_t> seeds;
     std::uint32_t seed = 7;
@@ -244,7 +245,7 @@ void BM_PaintBelt100k(benchmark::State& state) {
     double packMs = 0;
     for (auto _ : state) {
         auto started = std::chrono::steady_clock::now();
-        packer.Pack(spheres, seeds, view, 0);
+        packer.Pack(spheres, seeds, view, 0, tasks);
         packMs += Ms(started);
         painter.Begin(1280, 720, tasks);
         painter.Paint(packer.points(), shading, tasks);

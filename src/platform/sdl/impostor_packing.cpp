@@ -5,9 +5,14 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/task_runner.hpp"
+
 namespace orrery {
 
 namespace {
+
+// Enough bodies a chunk that handing one out costs little beside sorting it out.
+constexpr std::size_t kBodiesPerChunk = 8192;
 
 // Enough depth steps that bodies in one step overlap little; few enough to stay in cache.
 constexpr std::uint32_t kDepthBuckets = 4096;
@@ -69,17 +74,47 @@ float ShadeOf(std::uint32_t seed) {
 }
 
 void ImpostorPacker::Pack(const std::vector<Vector4>& spheres,
-                          const std::vector<std::uint32_t>& seeds, const ImpostorView& v,
+                          const std::vector<std::uint32_t>& seeds, const ImpostorView& view,
                           float time) {
+    static TaskRunner inlineTasks(1);
+    Pack(spheres, seeds, view, time, inlineTasks);
+}
+
+void ImpostorPacker::Pack(const std::vector<Vector4>& spheres,
+                          const std::vector<std::uint32_t>& seeds, const ImpostorView& v,
+                          float time, TaskRunner& tasks) {
+    const std::size_t chunks = (spheres.size() + kBodiesPerChunk - 1) / kBodiesPerChunk;
+    if (chunks_.size() < chunks) chunks_.resize(chunks);
+    tasks.ParallelFor(spheres.size(), kBodiesPerChunk,
+                      [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+                          SortOut(spheres.data(), seeds.data(), begin, end, v, time,
+                                  chunks_[chunk]);
+                      });
     visible_.clear();
     spheres_.clear();
+    for (std::size_t c = 0; c < chunks; ++c) {
+        visible_.insert(visible_.end(), chunks_[c].visible.begin(), chunks_[c].visible.end());
+        spheres_.insert(spheres_.end(), chunks_[c].spheres.begin(), chunks_[c].spheres.end());
+    }
+    std::sort(spheres_.begin(), spheres_.end(),
+              [](const PackedSphere& a, const PackedSphere& b) { return a.look.z < b.look.z; });
+    if (v.pointsNearToFar)
+        OrderPoints(spheres, seeds);
+    else
+        PointsInOrder(spheres, seeds, tasks);
+}
+
+void ImpostorPacker::SortOut(const Vector4* spheres, const std::uint32_t* seeds, std::size_t begin,
+                             std::size_t end, const ImpostorView& v, float time, Chunk& out) const {
+    out.visible.clear();
+    out.spheres.clear();
     const Matrix4 clipOf = v.projection * v.view;
     const float pixelsPerUnit = v.projection[1][1] * v.screenHeight / 2;
     // A sphere's outline under perspective reaches a little past its radius at its centre's
     // depth.
     const float reachX = std::abs(v.projection[0][0]) * 1.1f;
     const float reachY = std::abs(v.projection[1][1]) * 1.1f;
-    for (std::uint32_t i = 0; i < spheres.size(); ++i) {
+    for (std::size_t i = begin; i < end; ++i) {
         const Vector4& s = spheres[i];
         Vector4 clip = clipOf * Vector4(s.x, s.y, s.z, 1.0f);
         if (clip.w <= 0 || clip.z < -clip.w || clip.z > clip.w) continue;
@@ -87,17 +122,26 @@ void ImpostorPacker::Pack(const std::vector<Vector4>& spheres,
             continue;
         float pixels = 2 * s.w * pixelsPerUnit / clip.w;
         if (pixels < v.tracedPixels) {
-            visible_.push_back({i, clip.w});
+            out.visible.push_back({static_cast<std::uint32_t>(i), clip.w});
             continue;
         }
         std::uint32_t h = Mixed(seeds[i] + 0x51ed27u);
         float spin = time * (0.004f + 0.012f * static_cast<float>(h & 0xffu) / 255.0f) +
                      static_cast<float>(h >> 24) / 255.0f;
-        spheres_.push_back({s, Vector4(ShadeOf(seeds[i]), spin, clip.w, 0)});
+        out.spheres.push_back({s, Vector4(ShadeOf(seeds[i]), spin, clip.w, 0)});
     }
-    std::sort(spheres_.begin(), spheres_.end(),
-              [](const PackedSphere& a, const PackedSphere& b) { return a.look.z < b.look.z; });
-    OrderPoints(spheres, seeds);
+}
+
+void ImpostorPacker::PointsInOrder(const std::vector<Vector4>& spheres,
+                                   const std::vector<std::uint32_t>& seeds, TaskRunner& tasks) {
+    points_.resize(visible_.size());
+    tasks.ParallelFor(
+        visible_.size(), kBodiesPerChunk, [&](std::size_t, std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k) {
+                const Vector4& s = spheres[visible_[k].index];
+                points_[k] = {s.x, s.y, s.z, ToHalf(s.w), ShadeBits(seeds[visible_[k].index])};
+            }
+        });
 }
 
 // A counting sort on the depth, in steps from the nearest body to the farthest.

@@ -36,11 +36,20 @@ struct ImpostorView {
     float screenHeight = 720;
     // From this diameter in pixels on, a body is traced per pixel.
     float tracedPixels = 14;
+    // Points near to far, for the GL driver's depth test; in the batch's order for the
+    // painter, which finds the nearest on each pixel itself.
+    bool pointsNearToFar = true;
 };
+
+class TaskRunner;
 
 class ImpostorPacker {
   public:
-    // One seed a sphere.
+    // One seed a sphere. The bodies are sorted out on the runner's threads, in fixed chunks:
+    // the lists are the same on any number of threads.
+    void Pack(const std::vector<Vector4>& spheres, const std::vector<std::uint32_t>& seeds,
+              const ImpostorView& view, float time, TaskRunner& tasks);
+    // The same on the calling thread alone.
     void Pack(const std::vector<Vector4>& spheres, const std::vector<std::uint32_t>& seeds,
               const ImpostorView& view, float time);
     const std::vector<PackedPoint>& points() const { return points_; }
@@ -51,8 +60,17 @@ class ImpostorPacker {
         std::uint32_t index;
         float depth;
     };
+    struct Chunk {
+        std::vector<Visible> visible;
+        std::vector<PackedSphere> spheres;
+    };
+    void SortOut(const Vector4* spheres, const std::uint32_t* seeds, std::size_t begin,
+                 std::size_t end, const ImpostorView& view, float time, Chunk& out) const;
     void OrderPoints(const std::vector<Vector4>& spheres, const std::vector<std::uint32_t>& seeds);
+    void PointsInOrder(const std::vector<Vector4>& spheres, const std::vector<std::uint32_t>& seeds,
+                       TaskRunner& tasks);
 
+    std::vector<Chunk> chunks_;
     std::vector<Visible> visible_;
     std::vector<std::uint32_t> buckets_;
     std::vector<PackedPoint> points_;

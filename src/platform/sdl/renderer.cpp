@@ -917,6 +917,7 @@ void Renderer::DrawImpostors(const DrawList& list) {
     // and every later body there would be shaded for nothing.
     glDepthFunc(GL_LESS);
     const bool painting = PaintsPoints();
+    view.pointsNearToFar = !painting;
     if (painting) {
         auto started = std::chrono::steady_clock::now();
         pointPainter_.Begin(viewportWidth_, viewportHeight_, Tasks());
@@ -924,7 +925,7 @@ void Renderer::DrawImpostors(const DrawList& list) {
     }
     for (const ImpostorBatch& batch : list.impostors) {
         auto started = std::chrono::steady_clock::now();
-        packer_.Pack(batch.spheres, batch.seeds, view, list.time);
+        packer_.Pack(batch.spheres, batch.seeds, view, list.time, Tasks());
         times_.prepareMs += Milliseconds(started);
         // The big ones are the near ones: drawn first, they hide what is behind them.
         DrawRockSpheres(list, batch);

@@ -7,8 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
+#include <tuple>
+
+#include "platform/task_runner.hpp"
 
 namespace orrery {
 namespace {
@@ -88,6 +92,54 @@ TEST(ImpostorPacking, PointsRunNearToFarInSmallSteps) {
         ASSERT_GE(points[i].z, points[i - 1].z - step) << "point " << i << " is out of order";
     EXPECT_NEAR(points.front().z, nearest->z, step);
     EXPECT_NEAR(points.back().z, farthest->z, step);
+}
+
+// Chunks sorted out on several threads give the lists one thread gives; for the painter the
+// points stay in the batch's order, the same points.
+TEST(ImpostorPacking, ThreadsGiveTheSameListsAndThePaintersPointsKeepTheBatchsOrder) {
+    ImpostorView view = FrontView();
+    std::vector<Vector4> spheres;
+    std::uint32_t state = 777;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 16777216.0f;
+    };
+    for (int i = 0; i < 50000; ++i)
+        spheres.emplace_back(next() * 30 - 15, next() * 20 - 10, next() * 40 - 14,
+                             0.02f + 0.3f * next() * next());
+    auto bytes = [](const auto& list) {
+        const auto* first = reinterpret_cast<const unsigned char*>(list.data());
+        return std::vector<unsigned char>(first, first + list.size() * sizeof(list[0]));
+    };
+    ImpostorPacker one, seven;
+    TaskRunner sevenThreads(7);
+    one.Pack(spheres, InOrder(spheres), view, 2.5f);
+    seven.Pack(spheres, InOrder(spheres), view, 2.5f, sevenThreads);
+    ASSERT_GT(one.spheres().size(), 100u);
+    ASSERT_GT(one.points().size(), 10000u);
+    EXPECT_EQ(bytes(one.points()), bytes(seven.points()));
+    EXPECT_EQ(bytes(one.spheres()), bytes(seven.spheres()));
+
+    view.pointsNearToFar = false;
+    ImpostorPacker inOrder;
+    inOrder.Pack(spheres, InOrder(spheres), view, 2.5f, sevenThreads);
+    EXPECT_EQ(bytes(inOrder.spheres()), bytes(one.spheres()));
+    const std::vector<PackedPoint>& points = inOrder.points();
+    ASSERT_EQ(points.size(), one.points().size());
+    std::map<std::tuple<float, float, float>, std::size_t> placeOf;
+    for (std::size_t i = 0; i < spheres.size(); ++i)
+        placeOf[{spheres[i].x, spheres[i].y, spheres[i].z}] = i;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        ASSERT_LT((placeOf[{points[i - 1].x, points[i - 1].y, points[i - 1].z}]),
+                  (placeOf[{points[i].x, points[i].y, points[i].z}]))
+            << "point " << i;
+    }
+    auto key = [](const PackedPoint& p) { return std::make_tuple(p.x, p.y, p.z, p.shade); };
+    std::vector<PackedPoint> sortedA = points, sortedB = one.points();
+    auto byKey = [&](const PackedPoint& a, const PackedPoint& b) { return key(a) < key(b); };
+    std::sort(sortedA.begin(), sortedA.end(), byKey);
+    std::sort(sortedB.begin(), sortedB.end(), byKey);
+    EXPECT_EQ(bytes(sortedA), bytes(sortedB));
 }
 
 TEST(ImpostorPacking, ABodysShadeIsItsOwnWhereverItIsAndHoweverTheCameraTurns) {
