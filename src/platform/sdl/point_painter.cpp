@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/task_runner.hpp"
 
 namespace orrery {
@@ -23,6 +27,12 @@ float LightFall(float dist, float range) {
     return (1 - x * x) / (1 + 25 * x * x);
 }
 
+// m * v as glm sums it, written out so that it is inlined in the per-point loop.
+inline Vector4 Times(const Matrix4& m, float x, float y, float z, float w) {
+    auto row = [&](int i) { return (m[0][i] * x + m[1][i] * y) + (m[2][i] * z + m[3][i] * w); };
+    return {row(0), row(1), row(2), row(3)};
+}
+
 // The direction to a light in the view's axes, as long as the light's fall-off at the centre.
 Vector3 Towards(const PointShading& s, const glm::mat3& viewAxes, int i, Vector3 centre) {
     if (i >= s.lightCount) return Vector3(0);
@@ -33,8 +43,27 @@ Vector3 Towards(const PointShading& s, const glm::mat3& viewAxes, int i, Vector3
     return viewAxes * d * (fall / dist);
 }
 
+// max(value, 0) and min(max(value, 0), 1) without a branch: which way a pixel's light falls is
+// as good as random, and a mispredicted branch costs more than the pixel's whole shading.
+float AtLeastZero(float value) {
+#ifdef __SSE2__
+    return _mm_cvtss_f32(_mm_max_ss(_mm_set_ss(value), _mm_setzero_ps()));
+#else
+    return std::max(value, 0.0f);
+#endif
+}
+
+float ZeroToOne(float value) {
+#ifdef __SSE2__
+    return _mm_cvtss_f32(
+        _mm_min_ss(_mm_max_ss(_mm_set_ss(value), _mm_setzero_ps()), _mm_set_ss(1.0f)));
+#else
+    return std::clamp(value, 0.0f, 1.0f);
+#endif
+}
+
 std::uint32_t Unorm8(float value) {
-    return static_cast<std::uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return static_cast<std::uint32_t>(ZeroToOne(value) * 255.0f + 0.5f);
 }
 
 std::uint32_t FloatBits(float value) {
@@ -122,8 +151,8 @@ void PointPainter::Place(const PackedPoint* points, std::size_t begin, std::size
         const PackedPoint& p = points[i];
         OnScreen& o = onScreen_[i];
         o.firstBand = 1, o.lastBand = 0;
-        Vector4 centre = s.view * Vector4(p.x, p.y, p.z, 1.0f);
-        Vector4 clip = s.projection * centre;
+        Vector4 centre = Times(s.view, p.x, p.y, p.z, 1.0f);
+        Vector4 clip = Times(s.projection, centre.x, centre.y, centre.z, centre.w);
         // GL keeps a point only when its centre lies in the view.
         if (!(clip.w > 0) || std::abs(clip.x) > clip.w || std::abs(clip.y) > clip.w ||
             std::abs(clip.z) > clip.w)
@@ -195,9 +224,9 @@ void PointPainter::PaintBand(int band, const PointShading& s) {
             const float perPixel = 1 / o.half;
             float cx = (static_cast<float>(px) + 0.5f - o.x) * perPixel;
             float cy = (static_cast<float>(py) + 0.5f - o.y) * perPixel;
-            Vector3 n(cx, cy, -std::sqrt(std::max(1 - cx * cx - cy * cy, 0.0f)));
-            Vector3 light = Vector3(s.ambient) + colour0 * std::max(glm::dot(n, o.light0), 0.0f) +
-                            colour1 * std::max(glm::dot(n, o.light1), 0.0f);
+            Vector3 n(cx, cy, -std::sqrt(AtLeastZero(1 - cx * cx - cy * cy)));
+            Vector3 light = Vector3(s.ambient) + colour0 * AtLeastZero(glm::dot(n, o.light0)) +
+                            colour1 * AtLeastZero(glm::dot(n, o.light1));
             Vector3 c = colour * o.shade * light + glow;
             row[px] = (held & ~std::uint64_t{0xffffffffu}) | Unorm8(c.r) | Unorm8(c.g) << 8 |
                       Unorm8(c.b) << 16;
