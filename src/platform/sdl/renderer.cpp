@@ -1,6 +1,7 @@
 #include "platform/sdl/renderer.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
@@ -189,10 +190,6 @@ bool RasterisesInSoftware(const char* renderer) {
         if (name.find(known) != std::string::npos) return true;
     return false;
 }
-
-}  // namespace
-
-namespace {
 
 // Enables a float vertex attribute read from the bound buffer, offsetFloats floats into each
 // vertex of stride bytes (0: tightly packed).
