@@ -17,6 +17,19 @@
 namespace orrery {
 namespace {
 
+// Numbers spread evenly over [0, 1), the same on every machine.
+class Uniform {
+  public:
+    explicit Uniform(std::uint32_t seed) : state_(seed) {}
+    float operator()() {
+        state_ = state_ * 1664525u + 1013904223u;
+        return static_cast<float>(state_ >> 8) / 16777216.0f;
+    }
+
+  private:
+    std::uint32_t state_;
+};
+
 // A camera 15 units before the origin looking along +z, 60 degrees high, 16:9, as the play
 // scene has it.
 ImpostorView FrontView() {
@@ -73,11 +86,7 @@ TEST(ImpostorPacking, WhatTheViewCannotShowIsLeftOutAndTheSizeOnScreenChoosesThe
 TEST(ImpostorPacking, PointsRunNearToFarInSmallSteps) {
     ImpostorView view = FrontView();
     std::vector<Vector4> spheres;
-    std::uint32_t state = 12345;
-    auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / 16777216.0f;
-    };
+    Uniform next(12345);
     for (int i = 0; i < 20000; ++i)
         spheres.emplace_back(next() * 8 - 4, next() * 4 - 2, next() * 60 - 10, 0.01f);
     ImpostorPacker packer;
@@ -99,11 +108,7 @@ TEST(ImpostorPacking, PointsRunNearToFarInSmallSteps) {
 TEST(ImpostorPacking, ThreadsGiveTheSameListsAndThePaintersPointsKeepTheBatchsOrder) {
     ImpostorView view = FrontView();
     std::vector<Vector4> spheres;
-    std::uint32_t state = 777;
-    auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / 16777216.0f;
-    };
+    Uniform next(777);
     for (int i = 0; i < 50000; ++i)
         spheres.emplace_back(next() * 30 - 15, next() * 20 - 10, next() * 40 - 14,
                              0.02f + 0.3f * next() * next());
