@@ -16,6 +16,7 @@
 #include "platform/sdl/sdl_backend.hpp"
 #include "platform/task_runner.hpp"
 #include "platform/world.hpp"
+#include "support/offscreen_window.hpp"
 
 namespace orrery {
 namespace {
@@ -177,23 +178,11 @@ TEST(PointPainter, APointCoversThePixelsGlGivesItAndTheNearerPointWins) {
 class PaintedPointsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.hidden = true;
-        options.vsync = false;
-        options.sound = false;
-        options.allowInvisibleDriver = true;
         std::string error;
-        backend = SdlBackend::Open(options, error);
+        backend = testing::OpenOffscreen(kWidth, kHeight, error);
         ASSERT_TRUE(backend) << error;
         world = std::make_unique<World>(*backend);
-        SceneObject* camera = world->CreateObject("Main Camera");
-        camera->tag = "MainCamera";
-        camera->transform.localPosition = {0, 0, -15};
-        camera->AddComponent<Camera>()->background = {0, 0, 0, 1};
+        testing::AddMainCamera(*world);
         SceneObject* lamp = world->CreateObject("lamp");
         lamp->transform.localPosition = {-8, 3, -6};
         auto* light = lamp->AddComponent<PointLight>();

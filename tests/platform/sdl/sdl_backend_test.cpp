@@ -22,6 +22,7 @@
 #include "simulation/dock.hpp"
 #include "simulation/game_script.hpp"
 #include "simulation/globals.hpp"
+#include "support/offscreen_window.hpp"
 
 namespace orrery {
 namespace {
@@ -29,18 +30,8 @@ namespace {
 class SdlBackendTest : public ::testing::Test {
   protected:
     void Open(bool mouseAsTouch = true) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        WindowOptions options;
-        options.width = 640;
-        options.height = 360;
-        options.hidden = true;
-        options.vsync = false;
-        options.sound = false;
-        options.mouseAsTouch = mouseAsTouch;
-        options.allowInvisibleDriver = true;
         std::string error;
-        backend = SdlBackend::Open(options, error);
+        backend = testing::OpenOffscreen(640, 360, error, mouseAsTouch);
         ASSERT_TRUE(backend) << error;
         world = std::make_unique<World>(*backend);
         Application::quitRequested = false;
@@ -49,13 +40,7 @@ class SdlBackendTest : public ::testing::Test {
         world.reset();
         backend.reset();
     }
-    // The main camera 15 units back along -z, looking at the origin over a black sky.
-    void AddCamera() {
-        SceneObject* camera = world->CreateObject("Main Camera");
-        camera->tag = "MainCamera";
-        camera->transform.localPosition = {0, 0, -15};
-        camera->AddComponent<Camera>()->background = {0, 0, 0, 1};
-    }
+    void AddCamera() { testing::AddMainCamera(*world); }
     static void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
         SDL_Event e{};
         e.type = type;
