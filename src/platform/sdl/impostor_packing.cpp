@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
+#include <glm/gtc/packing.hpp>
 
 #include "platform/task_runner.hpp"
 
@@ -48,25 +48,7 @@ std::uint16_t ToHalf(float value) {
 }
 
 float FromHalf(std::uint16_t half) {
-    std::uint32_t sign = static_cast<std::uint32_t>(half & 0x8000u) << 16;
-    std::uint32_t exponent = (half >> 10) & 0x1fu;
-    std::uint32_t mantissa = half & 0x3ffu;
-    float magnitude;
-    if (exponent == 0) {
-        magnitude = std::ldexp(static_cast<float>(mantissa), -24);  // zero or subnormal
-    } else if (exponent == 31) {
-        magnitude = mantissa ? std::numeric_limits<float>::quiet_NaN()
-                             : std::numeric_limits<float>::infinity();
-    } else {
-        std::uint32_t bits = ((exponent + 112) << 23) | (mantissa << 13);
-        std::memcpy(&magnitude, &bits, sizeof magnitude);
-    }
-    std::uint32_t bits;
-    std::memcpy(&bits, &magnitude, sizeof bits);
-    bits |= sign;
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
+    return glm::unpackHalf1x16(half);
 }
 
 float ShadeOf(std::uint32_t seed) {
