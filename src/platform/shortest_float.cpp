@@ -96,8 +96,12 @@ std::string Digits(Decimal decimal) {
 }
 
 std::string WithExponent(const std::string& digits, int exponent) {
-    std::string text = digits.substr(0, 1);
-    if (digits.size() > 1) text += "." + digits.substr(1);
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal + temporary.
+    std::string text(1, digits[0]);
+    if (digits.size() > 1) {
+        text += '.';
+        text.append(digits, 1, std::string::npos);
+    }
     char power[16];
     std::snprintf(power, sizeof power, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     return text + power;
@@ -107,9 +111,16 @@ std::string WithExponent(const std::string& digits, int exponent) {
 // prints the closest whole number rather than the shortest digits padded with zeros.
 std::string Plain(const std::string& digits, int exponent, double value) {
     int count = static_cast<int>(digits.size());
-    if (exponent < 0) return "0." + std::string(-exponent - 1, '0') + digits;
-    if (exponent < count - 1)
-        return digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
+    if (exponent < 0) {
+        std::string text = "0.";
+        text.append(static_cast<std::size_t>(-exponent - 1), '0');
+        return text + digits;
+    }
+    if (exponent < count - 1) {
+        std::string text = digits.substr(0, static_cast<std::size_t>(exponent) + 1);
+        text += '.';
+        return text.append(digits, static_cast<std::size_t>(exponent) + 1, std::string::npos);
+    }
     char text[48];
     std::snprintf(text, sizeof text, "%.0f", value);
     return text;
