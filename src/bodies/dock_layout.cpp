@@ -32,7 +32,7 @@ void DockLayout::LayOut() {
     if (items.empty()) return;
     float halfHeight = camera->HalfHeightAt(depth);
     float halfWidth = halfHeight * camera->aspect();
-    float stripCentre = stripHeight / 2 / static_cast<float>(Screen::height) * 2 * halfHeight;
+    float stripCentre = stripHeight / 2 / Screen::heightInPoints() * 2 * halfHeight;
     float y = -halfHeight + stripCentre;
     float spacing = 2 * halfWidth / static_cast<float>(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {

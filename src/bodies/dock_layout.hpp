@@ -10,7 +10,7 @@ namespace orrery {
 class DockLayout : public ComponentOf<DockLayout, DockArrangement> {
   public:
     float depth = 10;        // distance of the dock in front of the camera
-    float stripHeight = 96;  // pixels of the strip along the bottom of the screen
+    float stripHeight = 96;  // points of the strip along the bottom of the screen
 
     // The dock's own camera is its parent's; hidden or not, the dock is laid out.
     void LayOut() override;

@@ -141,7 +141,7 @@ void AddInterface(const World& world, DrawList& list) {
             if (text->text.empty()) continue;
             item.kind = UIKind::Text;
             item.text = text->text;
-            item.fontSize = text->fontSize;
+            item.fontSize = text->fontSize * Screen::pixelRatio;
             item.align = text->align;
         } else if (auto* image = dynamic_cast<Image*>(element)) {
             item.kind = UIKind::Image;

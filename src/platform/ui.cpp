@@ -10,8 +10,9 @@ namespace orrery {
 ScreenRect UIElement::Rect() const {
     auto w = static_cast<float>(Screen::width);
     auto h = static_cast<float>(Screen::height);
+    float ratio = Screen::pixelRatio;
     Vector2 base{0.0f};
-    Vector2 extent = size;
+    Vector2 extent = size * ratio;
     switch (anchor) {
         case Anchor::BottomLeft:
             base = {0, 0};
@@ -45,7 +46,7 @@ ScreenRect UIElement::Rect() const {
             extent.x = w;
             break;
     }
-    Vector2 centre = base + offset;
+    Vector2 centre = base + offset * ratio;
     return {centre.x - extent.x / 2, centre.y - extent.y / 2, extent.x, extent.y};
 }
 

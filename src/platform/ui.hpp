@@ -1,6 +1,7 @@
 #pragma once
 // Screen-space user interface: elements anchored to an edge or corner of the screen, placed by
-// a pixel offset from that anchor.
+// an offset from that anchor. Offsets, sizes and font sizes are in points (Screen::pixelRatio
+// pixels each); Rect() gives pixels.
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ enum class Anchor {
 };
 
 struct ScreenRect {
-    float x = 0, y = 0, width = 0, height = 0;  // bottom left corner and size, pixels
+    float x = 0, y = 0, width = 0, height = 0;  // bottom left corner and size
     bool Contains(Vector2 point) const {
         return point.x >= x && point.x <= x + width && point.y >= y && point.y <= y + height;
     }
@@ -33,8 +34,8 @@ struct ScreenRect {
 class UIElement : public Component {
   public:
     Anchor anchor = Anchor::Center;
-    Vector2 offset{0.0f};  // from the anchor to the element's centre
-    Vector2 size{100.0f, 30.0f};
+    Vector2 offset{0.0f};         // from the anchor to the element's centre, points
+    Vector2 size{100.0f, 30.0f};  // points
     bool raycastTarget = true;
     Color color;
 

@@ -153,8 +153,11 @@ std::vector<Ref<Text>> BodyDetails::ShownLines() const {
 void BodyDetails::Place(Vector2 at, float bodyRadius) {
     std::vector<Ref<Text>> lines = ShownLines();
     float height = lineHeight * static_cast<float>(lines.size()) + lineHeight / 2;
-    auto screenWidth = static_cast<float>(Screen::width);
-    auto screenHeight = static_cast<float>(Screen::height);
+    // The body's place comes in pixels; the panel is laid out in points.
+    at = at / Screen::pixelRatio;
+    bodyRadius /= Screen::pixelRatio;
+    float screenWidth = Screen::widthInPoints();
+    float screenHeight = Screen::heightInPoints();
     float reach = bodyRadius + gap.x + width / 2;
     float x = at.x + reach;
     if (x + width / 2 > screenWidth) x = at.x - reach;

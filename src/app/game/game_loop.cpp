@@ -35,6 +35,7 @@ bool GameLoop::Open(const Options& options, std::string& error) {
     window.width = options.width;
     window.height = options.height;
     window.fullScreen = options.fullScreen;
+    window.pixelRatio = options.pixelRatio;
     // The web build reads the mouse itself; the others read touches, which a mouse then makes.
     window.mouseAsTouch = PlatformNamed(options.platform).readsTouches();
     backend_ = SdlBackend::Open(window, error);

@@ -1,18 +1,23 @@
 #include "app/game/options.hpp"
 
+#include <cctype>
 #include <charconv>
+#include <cstdlib>
 
+#include "platform/screen.hpp"
 #include "simulation/platform_rules.hpp"
 
 namespace orrery::game {
 
 const char* const kUsage =
-    "usage: orrery [--platform pc|webgl|mobile] [--window WxH] [--fullscreen]\n"
+    "usage: orrery [--platform pc|webgl|mobile] [--window WxH] [--pixel-ratio R] [--fullscreen]\n"
     "              [--data-dir DIR] [--seed N] [--scenario FILE] [--record FILE] [--frames N]\n"
     "              [--help]\n"
     "  --platform P   the build to play: pc (the desktop kiosk, default), webgl (the web\n"
     "                 build's menu and mouse controls) or mobile (the mobile build's scenes)\n"
     "  --window WxH   window size in pixels (default 1280x720)\n"
+    "  --pixel-ratio R  pixels to a point of the interface, above 0 and at most 8 (default:\n"
+    "                 the drawable's size over the window's)\n"
     "  --fullscreen   start in full screen\n"
     "  --data-dir DIR keep settings, statistics and screenshots under DIR instead of the\n"
     "                 player's own folders\n"
@@ -41,6 +46,13 @@ bool ParseWindow(const std::string& text, int& width, int& height) {
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
+}
+
+bool ParsePixelRatio(const std::string& text, float& out) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return false;
+    char* rest = nullptr;
+    out = std::strtof(text.c_str(), &rest);
+    return rest == text.c_str() + text.size() && Screen::IsPixelRatio(out);
 }
 
 }  // namespace
@@ -74,6 +86,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!ParseWindow(text, options.width, options.height)) {
                 error =
                     "--window wants WIDTHxHEIGHT in pixels, such as 1280x720, not \"" + text + "\"";
+                return std::nullopt;
+            }
+        } else if (flag == "--pixel-ratio") {
+            if (!value(text) || !ParsePixelRatio(text, options.pixelRatio)) {
+                if (error.empty())
+                    error =
+                        "--pixel-ratio wants a number above 0 and at most 8, not \"" + text + "\"";
                 return std::nullopt;
             }
         } else if (flag == "--data-dir") {

@@ -12,7 +12,8 @@ struct Options {
     int width = 1280;
     int height = 720;
     bool fullScreen = false;
-    std::string dataDir;  // empty: the player's standard folders
+    float pixelRatio = 0;  // pixels to a point; 0: as the window system gives it
+    std::string dataDir;   // empty: the player's standard folders
     std::optional<std::uint32_t> seed;
     std::string scenario;  // a saved system to start the play scene with; empty for none
     std::string record;    // where to write the session as a play script; empty for none

@@ -164,7 +164,7 @@ PlayScript ReadPlayScript(const Json& json, ParticleLists* lists) {
     FieldReader f(json, "");
     PlayScript script;
     f.Only({"platform", "scene", "screen", "frameTime", "frameTimes", "seed", "utcStart", "frames",
-            "events", "recorded", "system"});
+            "events", "recorded", "system", "pixelRatio"});
     script.session.platform = ReadPlatform(f, SessionOptions().platform);
     script.scene = f.String("scene", PlatformNamed(script.session.platform).playScene);
     if (f.Has("screen")) {
@@ -172,6 +172,7 @@ PlayScript ReadPlayScript(const Json& json, ParticleLists* lists) {
         script.session.screenWidth = width;
         script.session.screenHeight = height;
     }
+    script.session.pixelRatio = ReadPixelRatio(f);
     script.session.frameTime = ReadFrameTime(f);
     script.session.frameTimes = ReadFrameTimes(f);
     script.session.seed = ReadSeed(f);

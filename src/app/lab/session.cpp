@@ -19,6 +19,15 @@ float ReadFrameTime(const FieldReader& f) {
     return frameTime;
 }
 
+float ReadPixelRatio(const FieldReader& f) {
+    float ratio = f.Float("pixelRatio", SessionOptions().pixelRatio);
+    if (!Screen::IsPixelRatio(ratio)) {
+        throw ScriptError("pixelRatio: expected a number above 0 and at most " +
+                          std::to_string(static_cast<int>(Screen::kMaxPixelRatio)));
+    }
+    return ratio;
+}
+
 Session::Session(const SessionOptions& options) : backend_(options.frameTime) {
     // A run starts as a fresh process does: nothing held, the pointer at the origin, no log.
     ResetServices();
@@ -26,6 +35,7 @@ Session::Session(const SessionOptions& options) : backend_(options.frameTime) {
     Globals::version = options.platform;
     Screen::width = options.screenWidth;
     Screen::height = options.screenHeight;
+    Screen::pixelRatio = options.pixelRatio;
     Random::InitState(options.seed.value_or(0));
     world_ = std::make_unique<World>(backend_);
     RegisterScenes(*world_);

@@ -26,12 +26,15 @@ struct SessionOptions {
     std::optional<std::uint32_t> seed;
     int screenWidth = Screen::kStartWidth;
     int screenHeight = Screen::kStartHeight;
+    float pixelRatio = 1;
 };
 
 // The fields every script shares: "seed", any 32-bit integer, signed or not, and "frameTime",
 // seconds above 0. Throw a ScriptError naming the field.
 std::optional<std::uint32_t> ReadSeed(const FieldReader& f);
 float ReadFrameTime(const FieldReader& f);
+// "pixelRatio": pixels to a point of the interface, above 0 and at most 8.
+float ReadPixelRatio(const FieldReader& f);
 
 class Session {
   public:

@@ -368,9 +368,14 @@ void SdlBackend::HandleWindow(const SDL_Event& event) {
 void SdlBackend::UpdateScreenSize() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
-    if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    if (w <= 0 || h <= 0) w = windowW, h = windowH;
     Screen::width = std::max(1, w);
     Screen::height = std::max(1, h);
+    float ratio = options_.pixelRatio;
+    if (ratio <= 0 && windowW > 0) ratio = static_cast<float>(w) / static_cast<float>(windowW);
+    Screen::pixelRatio = Screen::IsPixelRatio(ratio) ? ratio : 1;
 }
 
 void SdlBackend::Render(const DrawList& list) {

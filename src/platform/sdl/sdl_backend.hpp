@@ -41,6 +41,8 @@ struct WindowOptions {
     // Draws with no display at all, through SDL's offscreen driver, whatever the environment
     // says: for pictures made by tools and tests.
     bool offscreen = false;
+    // Pixels to a point of the interface; 0 takes the drawable's size over the window's.
+    float pixelRatio = 0;
 };
 
 // Milliseconds summed over the frames drawn: the renderer's own work on the processor, its GL

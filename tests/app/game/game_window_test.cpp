@@ -405,6 +405,11 @@ TEST(GameProgram, BadFlagsGetTheUsageAndNoDisplayOneLine) {
         {"--seed -4", 2, "--seed"},
         {"--frames 0", 2, "--frames"},
         {"--frames ten", 2, "--frames"},
+        {"--pixel-ratio 0", 2, "--pixel-ratio wants a number above 0 and at most 8"},
+        {"--pixel-ratio -1", 2, "--pixel-ratio"},
+        {"--pixel-ratio nan", 2, "--pixel-ratio"},
+        {"--pixel-ratio 9", 2, "--pixel-ratio"},
+        {"--pixel-ratio", 2, "--pixel-ratio needs a value"},
         {"", 1, "no display"},
     };
     for (const Case& c : cases) {
