@@ -25,6 +25,7 @@ AudioMixer::AudioMixer(int sampleRate, int maxVoices)
 void AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop,
                       std::uint64_t owner) {
     if (!clip || clip->samples.empty()) return;
+    Stop(owner);
     MakeRoom();
     Voice* slot = FreeSlot();
     *slot = Voice{std::move(clip), 0, 0, volume, loop, owner, nextOrder_++, -1};

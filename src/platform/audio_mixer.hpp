@@ -1,8 +1,9 @@
 #pragma once
-// The game's mixer: every play starts a voice of its own, voices add up into one stereo
-// stream, and a voice cap keeps a burst of sounds from piling up. Voices fade in and out over a
-// few milliseconds, so starting, stopping, dropping and muting never click. Plain code that an
-// audio device's callback calls; the caller keeps the two threads apart.
+// The game's mixer: every play starts a voice, one per sound source at a time (a source
+// played again starts over), voices add up into one stereo stream, and a voice cap keeps a burst of
+// sounds from piling up. Voices fade in and out over a few milliseconds, so starting, stopping,
+// dropping and muting never click. Plain code that an audio device's callback calls; the caller
+// keeps the two threads apart.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,8 +21,10 @@ class AudioMixer {
     // Clips are taken at sampleRate, as they come.
     explicit AudioMixer(int sampleRate = AudioClips::kSampleRate, int maxVoices = kDefaultVoices);
 
-    // A new voice for owner. At the cap the oldest voice that does not loop fades out to make
-    // room, or the oldest looping one when every voice loops: music outlasts bursts of effects.
+    // A new voice for owner, from the clip's start; the owner's voice that was sounding fades
+    // out, so a source played twice is heard once. At the cap the oldest voice that does not loop
+    // fades out to make room, or the oldest looping one when every voice loops: music outlasts
+    // bursts of effects.
     void Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop, std::uint64_t owner);
     // Fades out every voice of owner.
     void Stop(std::uint64_t owner);

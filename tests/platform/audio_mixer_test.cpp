@@ -166,12 +166,29 @@ TEST(AudioMixer, TheCapDropsTheOldestVoiceAndSparesTheMusic) {
     }
 }
 
-TEST(AudioMixer, EveryPlayIsAVoiceAndStopEndsOnlyItsOwnersVoices) {
+TEST(AudioMixer, PlayingASoundingSourceAgainRestartsItInsteadOfAddingAVoice) {
+    AudioMixer mixer(kRate);
+    const int length = 4000;
+    mixer.Play(Ramp(length), 1, true, 5);
+    Mix(mixer, 3000);
+    // The music played again, as when the system is back to one body and the next drop
+    // starts the theme: heard once, from its start, not twice at +3 dB.
+    mixer.Play(Ramp(length), 1, true, 5);
+    std::vector<float> out = Mix(mixer, 1000);
+    const int fade = mixer.fadeFrames();
+    EXPECT_EQ(mixer.voicesSounding(), 1);
+    for (int i = fade; i < 1000; ++i)
+        ASSERT_NEAR(out[static_cast<std::size_t>(i)], static_cast<float>(i) / length, 1e-6)
+            << "frame " << i;
+    EXPECT_LT(LargestStep(out), 3000.0f / length / fade + 2.0f / length);
+}
+
+TEST(AudioMixer, StopEndsOnlyItsOwnersVoice) {
     AudioMixer mixer(kRate);
     for (int i = 0; i < 3; ++i)
         mixer.Play(Constant(0.1f, 100000), 1, false, 5);
     mixer.Play(Constant(0.05f, 100000), 1, false, 6);
-    EXPECT_NEAR(Mix(mixer, 1000).back(), 0.35f, 1e-6);
+    EXPECT_NEAR(Mix(mixer, 1000).back(), 0.15f, 1e-6);
     mixer.Stop(5);
     std::vector<float> out = Mix(mixer, 1000);
     EXPECT_NEAR(out.back(), 0.05f, 1e-6);
