@@ -24,7 +24,7 @@
 #include "platform/task_runner.hpp"
 #include "platform/world.hpp"
 #include "scenes/scenes.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 #include "simulation/globals.hpp"
 #include "simulation/nbody_kernel.hpp"
 

@@ -23,7 +23,7 @@
 #include "platform/task_runner.hpp"
 #include "platform/world.hpp"
 #include "scenes/scenes.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 #include "simulation/globals.hpp"
 
 namespace orrery {

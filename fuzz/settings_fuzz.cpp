@@ -7,7 +7,7 @@
 #include "fuzz_promise.hpp"
 #include "platform/application.hpp"
 #include "platform/services.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 #include "simulation/globals.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "platform/world.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 #include "simulation/globals.hpp"
 
 namespace orrery {

@@ -1,7 +1,7 @@
 // Comets: massless bodies launched by a swipe, with no orbit of their own.
 #include "platform/log.hpp"
 #include "platform/world.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 #include "simulation/globals.hpp"
 
 namespace orrery {

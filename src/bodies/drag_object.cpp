@@ -6,7 +6,7 @@
 #include "platform/float_functions.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 #include "simulation/platform_rules.hpp"
 
 namespace orrery {

@@ -1,7 +1,7 @@
 // The controls of the play scene: placing or camera mode, the time step, and the way out.
 #include "platform/world.hpp"
 #include "simulation/camera_controller.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 #include "simulation/platform_rules.hpp"
 
 namespace orrery {

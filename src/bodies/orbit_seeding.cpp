@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 
 namespace orrery {
 

@@ -7,7 +7,7 @@
 #include "platform/float_functions.hpp"
 #include "platform/random.hpp"
 #include "platform/world.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 #include "simulation/platform_rules.hpp"
 #include "simulation/play_statistics.hpp"
 

@@ -4,7 +4,7 @@
 #include "platform/input.hpp"
 #include "platform/screen.hpp"
 #include "platform/world.hpp"
-#include "simulation/game_script.hpp"
+#include "platform/scene_object.hpp"
 #include "simulation/globals.hpp"
 #include "simulation/platform_rules.hpp"
 #include "simulation/play_statistics.hpp"

@@ -3,7 +3,7 @@
 #include "platform/application.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 #include "simulation/globals.hpp"
 
 namespace orrery {

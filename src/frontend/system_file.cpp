@@ -8,7 +8,7 @@
 #include "frontend/particle_lists.hpp"
 #include "platform/files.hpp"
 #include "platform/world.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 #include "simulation/globals.hpp"
 #include "simulation/platform_rules.hpp"
 

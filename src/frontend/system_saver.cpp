@@ -10,7 +10,7 @@
 #include "platform/files.hpp"
 #include "platform/time.hpp"
 #include "platform/world.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 
 namespace orrery {
 

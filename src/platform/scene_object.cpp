@@ -31,4 +31,8 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
     return attached;
 }
 
+void SetShown(const Ref<SceneObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
 }  // namespace orrery

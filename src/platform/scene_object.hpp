@@ -69,6 +69,9 @@ class SceneObject : public Object {
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Shows or hides a scene object that may be missing.
+void SetShown(const Ref<SceneObject>& object, bool shown);
+
 template <class T>
 T* Component::GetComponent() const {
     return owner_->GetComponent<T>();

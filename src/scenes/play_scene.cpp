@@ -9,7 +9,7 @@
 #include "scenes/menu_content.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/templates.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 #include "visuals/body_details.hpp"
 #include "visuals/camera_script.hpp"
 #include "visuals/capture_screen.hpp"

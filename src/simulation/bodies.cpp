@@ -2,7 +2,7 @@
 
 #include "platform/log.hpp"
 #include "platform/world.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 
 namespace orrery {
 

@@ -17,7 +17,7 @@
 #include "platform/float_functions.hpp"
 #include "platform/task_runner.hpp"
 #include "platform/world.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 #include "simulation/nbody_kernel.hpp"
 #include "simulation/particle_field.hpp"
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform/transform.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 
 namespace orrery {
 

@@ -6,7 +6,7 @@
 
 #include "platform/screen.hpp"
 #include "platform/world.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 
 namespace orrery {
 

@@ -5,7 +5,7 @@
 #include "platform/input.hpp"
 #include "platform/time.hpp"
 #include "platform/world.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 #include "simulation/platform_rules.hpp"
 
 namespace orrery {

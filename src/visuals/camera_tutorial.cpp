@@ -1,5 +1,5 @@
 // The camera tutorial: pinch, then drag, then pan, each step once.
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 #include "simulation/globals.hpp"
 #include "simulation/platform_rules.hpp"
 

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "app/lab/play_command.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 #include "support/lab_outcome.hpp"
 
 namespace orrery::lab {

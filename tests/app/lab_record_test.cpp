@@ -17,7 +17,7 @@
 #include "platform/screen.hpp"
 #include "platform/world.hpp"
 #include "scenes/scenes.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 #include "simulation/globals.hpp"
 #include "simulation/platform_rules.hpp"
 #include "support/lab_outcome.hpp"

@@ -14,7 +14,7 @@
 #include "platform/application.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 #include "simulation/globals.hpp"
 #include "support/temp_folder.hpp"
 

@@ -13,7 +13,7 @@
 #include "platform/services.hpp"
 #include "platform/world.hpp"
 #include "scenes/scenes.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 #include "simulation/globals.hpp"
 #include "simulation/platform_rules.hpp"
 

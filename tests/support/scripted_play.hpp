@@ -13,7 +13,7 @@
 #include "platform/application.hpp"
 #include "platform/log.hpp"
 #include "platform/world.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 #include "simulation/globals.hpp"
 
 namespace orrery::testing {

@@ -10,7 +10,7 @@
 #include "platform/log.hpp"
 #include "platform/random.hpp"
 #include "scenes/scenes.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 #include "simulation/globals.hpp"
 #include "simulation/platform_rules.hpp"
 

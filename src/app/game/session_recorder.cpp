@@ -8,7 +8,7 @@
 #include "frontend/system_file.hpp"
 #include "platform/files.hpp"
 #include "platform/world.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 
 namespace orrery::game {
 

@@ -12,7 +12,7 @@
 #include "platform/headless/headless_backend.hpp"
 #include "platform/screen.hpp"
 #include "platform/world.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 
 namespace orrery::lab {
 

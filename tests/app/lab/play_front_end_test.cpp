@@ -9,7 +9,7 @@
 #include "frontend/db.hpp"
 #include "platform/application.hpp"
 #include "platform/screen.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 #include "simulation/globals.hpp"
 #include "support/temp_folder.hpp"
 

@@ -20,7 +20,7 @@
 #include "platform/world.hpp"
 #include "scenes/scenes.hpp"
 #include "simulation/dock.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 #include "simulation/globals.hpp"
 #include "support/offscreen_window.hpp"
 

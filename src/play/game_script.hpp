@@ -98,7 +98,7 @@ class GameScript : public ComponentOf<GameScript, ControlTarget> {
     float lastClickTime = 0;
     Touch curTouch;
 
-    // simulation/frame_loop.cpp
+    // play/frame_loop.cpp
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -108,12 +108,12 @@ class GameScript : public ComponentOf<GameScript, ControlTarget> {
     // simulation/integration.cpp
     void RunGame();
 
-    // simulation/gestures.cpp
+    // play/gestures.cpp
     void HandleMouseComet();
     void HandleTouches();
     static bool IsPointerOverUIObject(const Touch& touch);
 
-    // simulation/focus.cpp: in camera mode a tap on a body makes it the focus.
+    // play/focus.cpp: in camera mode a tap on a body makes it the focus.
     void HandleFocusTaps();
     // The body under a screen position, or none.
     Planet* BodyAt(Vector2 screenPosition) const;
@@ -127,10 +127,11 @@ class GameScript : public ComponentOf<GameScript, ControlTarget> {
     // A copy of the `asteroid` template's record at (x, y), shown under `system`, for the
     // caller to append to `asteroids`; none without the template or `system`.
     std::optional<Asteroid> SpawnAsteroid(float x, float y);
-    // The object that shows the asteroids, while there are any.
-    SceneObject* AsteroidSwarm() const;
     void ObjectAdded();
     void UpdateDatabase();
+
+    // bodies/asteroid_swarm.cpp: the object that shows the asteroids, while there are any.
+    SceneObject* AsteroidSwarm() const;
 
     // bodies/orbit_seeding.cpp
     void UpdateSystem(int i);
@@ -200,7 +201,7 @@ class GameScript : public ComponentOf<GameScript, ControlTarget> {
     std::vector<std::int64_t> chunkEscape;
     std::vector<Swallow> swallowed;
 
-    // simulation/frame_loop.cpp
+    // play/frame_loop.cpp
     void RefreshDisplay();
     void FollowReferenceBody();
     void ReactToScreenSize();
@@ -217,19 +218,18 @@ class GameScript : public ComponentOf<GameScript, ControlTarget> {
     bool AsteroidsInSceneCoordinates() const;
     Vector3 AsteroidScenePosition(std::size_t lane) const;
     void MoveParticles(TaskRunner& tasks);
-    void PlaceAsteroids(ImpostorSwarm& swarm) const;
     std::int64_t MoveComets(Vector3 reference, std::size_t begin, std::size_t end);
 
-    // simulation/focus.cpp
+    // play/focus.cpp
     std::optional<Vector2> TakeTouchTap();
     std::optional<Vector2> TakeMouseTap();
 
     // bodies/spawning.cpp
     Vector2 MapDropPoint(float x, float y) const;
-    void ShowAsteroidSwarm();
-};
 
-// Shows or hides a scene object that may be missing.
-void SetShown(const Ref<SceneObject>& object, bool shown);
+    // bodies/asteroid_swarm.cpp
+    void ShowAsteroidSwarm();
+    void PlaceAsteroids(ImpostorSwarm& swarm) const;
+};
 
 }  // namespace orrery

@@ -7,7 +7,7 @@
 #include "platform/physics.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 
 namespace orrery {
 

@@ -7,14 +7,10 @@
 #include "platform/screen.hpp"
 #include "platform/time.hpp"
 #include "platform/world.hpp"
-#include "simulation/game_script.hpp"
+#include "play/game_script.hpp"
 #include "simulation/platform_rules.hpp"
 
 namespace orrery {
-
-void SetShown(const Ref<SceneObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 namespace {
 void SetText(const Ref<Text>& label, std::string text) {
