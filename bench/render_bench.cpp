@@ -120,7 +120,9 @@ struct WindowedSystem {
             record.scale = star ? 0.2f : 0.06f + 0.01f * static_cast<float>(i % 5);
             record.planetMaterial =
                 Material{{0.5f + 0.05f * static_cast<float>(i % 10), 0.6f, 0.8f, 1},
-                         star ? "star" : looks[i % 6]};
+                         star ? "star" : looks[i % 6],
+                         {0, 0, 0, 1},
+                         star ? Look::Star : Look::Surface};
             record.trailColor = {0.5f, 0.7f, 1};
             // A grid over the view, the drop points mapped as the dock's are.
             float x = -9 + 2 * static_cast<float>(i % 10),

@@ -1,5 +1,6 @@
 #include "frontend/system_file.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -94,6 +95,7 @@ std::string PlanetText(const PlanetState& p) {
         color += "]";
         line.Field("color", color);
     }
+    if (p.surface) line.Field("surface", Quote(*p.surface));
     line.Field("x", p.x).Field("y", p.y).Field("z", p.z).Field("vx", p.vx).Field("vy", p.vy);
     return line.Close();
 }
@@ -122,11 +124,18 @@ void ApplyPlanet(Planet& p, const PlanetState& s) {
     p.z = s.z;
     p.vx = s.vx;
     p.vy = s.vy;
+    if (!s.color && !s.surface) return;
+    // A surface without a colour keeps the template's colour.
+    auto* mesh = p.GetComponent<MeshRenderer>();
+    Material material = mesh ? mesh->material : Material{};
     if (s.color) {
-        p.planetMaterial = Material{
-            {s.color->x, s.color->y, s.color->z, 1}, s.isStar ? "star" : "planet", {0, 0, 0, 1}};
+        material.color = {s.color->x, s.color->y, s.color->z, 1};
         p.trailColor = *s.color;
     }
+    material.texture = s.surface ? *s.surface : (s.isStar ? "star" : "planet");
+    material.emission = {0, 0, 0, 1};
+    material.look = s.isStar ? Look::Star : Look::Surface;
+    p.planetMaterial = material;
 }
 
 template <class Body>
@@ -186,6 +195,19 @@ Json ParseBounded(const std::string& text, ParticleLists& lists) {
 }  // namespace
 
 namespace {
+// A surface is named by a short word or two; an unknown one is drawn as the plain surface.
+std::string SurfaceName(const FieldReader& f) {
+    std::string name = f.String("surface", "");
+    bool plain = std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ' ' || c == '-';
+    });
+    if (name.empty() || name.size() > Limits::kSurfaceName || !plain) {
+        throw FieldError(f.PathOf("surface") + ": expected a surface's name of up to " +
+                         std::to_string(Limits::kSurfaceName) + " letters");
+    }
+    return name;
+}
+
 ParticleState ReadMotion(const FieldReader& f) {
     ParticleState p;
     p.x = f.Float("x", 0, Limits::kCoordinate);
@@ -199,9 +221,9 @@ ParticleState ReadMotion(const FieldReader& f) {
 
 PlanetState ReadPlanetState(const FieldReader& f,
                             std::initializer_list<std::string_view> alsoKnown) {
-    f.Only(
-        {"title", "isStar", "mass", "scale", "radius", "novad", "color", "x", "y", "z", "vx", "vy"},
-        alsoKnown);
+    f.Only({"title", "isStar", "mass", "scale", "radius", "novad", "color", "surface", "x", "y",
+            "z", "vx", "vy"},
+           alsoKnown);
     PlanetState p;
     p.title = f.String("title", "");
     p.isStar = f.Bool("isStar", false);
@@ -213,6 +235,7 @@ PlanetState ReadPlanetState(const FieldReader& f,
         std::vector<float> c = BoundedNumbers(f, "color", 3, Limits::kColor);
         p.color = Vector3(c[0], c[1], c[2]);
     }
+    if (f.Has("surface")) p.surface = SurfaceName(f);
     ParticleState at = ReadMotion(f);
     p.x = at.x, p.y = at.y, p.z = at.z, p.vx = at.vx, p.vy = at.vy;
     return p;
@@ -276,8 +299,11 @@ SystemState CaptureSystem(const GameScript& game) {
         PlanetState state{p->title,     p->isStar, p->mass, p->scale, p->radius, p->novad,
                           std::nullopt, p->x,      p->y,    p->z,     p->vx,     p->vy};
         if (p->meshRenderer) {
-            Color c = p->meshRenderer->material.color;
-            state.color = Vector3(c.r, c.g, c.b);
+            const Material& m = p->meshRenderer->material;
+            state.color = Vector3(m.color.r, m.color.g, m.color.b);
+            // Only a surface of its own: the plain one of a planet or a star goes unsaid.
+            if (!m.texture.empty() && m.texture != "planet" && m.texture != "star")
+                state.surface = m.texture;
         }
         s.planets.push_back(state);
     }

@@ -25,6 +25,8 @@ struct PlanetState {
     bool novad = false;
     std::optional<Vector3> color;  // of its material; none: the template's
     float x = 0, y = 0, z = 0, vx = 0, vy = 0;
+    // The name of its surface, such as "earth"; none: the plain one of its kind.
+    std::optional<std::string> surface{};
 };
 
 struct ParticleState {
@@ -50,6 +52,7 @@ struct SystemLimits {
     static constexpr float kRadius = 3e3f;
     static constexpr float kDeltaT = 1e6f;
     static constexpr float kColor = 1e3f;
+    static constexpr std::size_t kSurfaceName = 32;
     static constexpr int kCyclesPerDraw = 1000;
     static constexpr std::size_t kPlanets = 10000;
     static constexpr std::size_t kParticles = 1000000;  // asteroids, and comets

@@ -29,11 +29,7 @@ void AddCamera(const World& world, DrawCamera& out) {
 
 ImpostorBatch& BatchFor(std::vector<ImpostorBatch>& batches, const Material& material, int layer) {
     for (ImpostorBatch& batch : batches) {
-        const Material& m = batch.material;
-        if (batch.layer == layer && m.color == material.color && m.texture == material.texture &&
-            m.emission == material.emission) {
-            return batch;
-        }
+        if (batch.layer == layer && batch.material == material) return batch;
     }
     batches.push_back({material, layer, {}, {}});
     return batches.back();

@@ -15,10 +15,17 @@ namespace orrery {
 // the same look, for bodies that come by the thousand.
 enum class Mesh { None, Sphere, Quad, Disc, Ring, Impostor };
 
+// How a mesh is shaded. Surface: a sphere lit and painted with its material's surface, any
+// other mesh in its flat colour. The other looks are drawn by what they are, whatever the mesh.
+enum class Look : std::uint8_t { Surface, Star, Rings, Shell, Glow, BlackHole };
+
 struct Material {
     Color color;
-    std::string texture;  // name of a procedural texture; empty for none
+    std::string texture;  // name of a procedural surface; empty for none
     Color emission{0, 0, 0, 1};
+    Look look = Look::Surface;
+
+    bool operator==(const Material&) const = default;
 };
 
 class MeshRenderer : public ComponentOf<MeshRenderer> {

@@ -63,7 +63,7 @@ SceneObject* MakeCameraRig(World& world, SceneObject*& camera) {
 SceneObject* MakeSun(World& world, SceneObject& system, const BodyTemplates& templates) {
     SceneObject* sun = world.CreateObject("Sun", &system.transform);
     auto* surface = sun->AddComponent<MeshRenderer>();
-    surface->material = Material{{1, 0.85f, 0.3f, 1}, "star"};
+    surface->material = Material{{1, 0.85f, 0.3f, 1}, "star", {0, 0, 0, 1}, Look::Star};
     surface->meshRadius = kBodyMeshRadius;
     sun->AddComponent<Trail>()->time = 3;
     auto* body = sun->AddComponent<Planet>();
@@ -145,10 +145,14 @@ SceneObject* MakeDockItem(World& world, Transform& dock, const char* name, const
     return item;
 }
 
+Material MaterialOf(const DockBody& entry) {
+    return {entry.color, entry.surface, {0, 0, 0, 1}, entry.isStar ? Look::Star : Look::Surface};
+}
+
 void MakeDockBody(World& world, Transform& dock, const DockBody& entry,
                   const BodyTemplates& templates) {
     SceneObject* item = MakeDockItem(world, dock, entry.title, "planet");
-    item->AddComponent<MeshRenderer>()->material = Material{entry.color, entry.surface};
+    item->AddComponent<MeshRenderer>()->material = MaterialOf(entry);
     item->AddComponent<Trail>();
     auto* body = item->AddComponent<Planet>();
     body->title = entry.title;
@@ -157,7 +161,7 @@ void MakeDockBody(World& world, Transform& dock, const DockBody& entry,
     body->dockStar = entry.isStar;
     body->mass = entry.mass;
     body->scale = entry.scale;
-    body->planetMaterial = Material{entry.color, entry.surface, {0, 0, 0, 1}};
+    body->planetMaterial = MaterialOf(entry);
     body->trailColor = {entry.color.r, entry.color.g, entry.color.b};
     templates.LinkEffects(*body);
     if (entry.isStar) {
@@ -166,7 +170,7 @@ void MakeDockBody(World& world, Transform& dock, const DockBody& entry,
         halo->AddComponent<PointLight>()->range = 1.6f;
         auto* glow = halo->AddComponent<MeshRenderer>();
         glow->mesh = Mesh::Disc;
-        glow->material = Material{{1, 0.9f, 0.5f, 0.5f}, "glow"};
+        glow->material = Material{{1, 0.9f, 0.5f, 0.5f}, "", {0, 0, 0, 1}, Look::Glow};
         glow->meshRadius = 1.3f;
     }
 }
@@ -190,7 +194,8 @@ std::vector<Ref<DockItem>> MakeDock(World& world, SceneObject& camera,
         MakeDockBody(world, dock->transform, body, templates);
     SceneObject* belt = MakeDockItem(world, dock->transform, "Belt", "belt");
     belt->AddComponent<MeshRenderer>()->mesh = Mesh::Ring;
-    belt->GetComponent<MeshRenderer>()->material = Material{{0.75f, 0.7f, 0.6f, 0.9f}, "rings"};
+    belt->GetComponent<MeshRenderer>()->material =
+        Material{{0.75f, 0.7f, 0.6f, 0.9f}, "", {0, 0, 0, 1}, Look::Rings};
     belt->AddComponent<Line>()->color = {0.7f, 0.7f, 0.8f, 0.6f};
     SceneObject* cluster = MakeDockItem(world, dock->transform, "Cluster", "cluster");
     cluster->AddComponent<MeshRenderer>()->material = Material{{0.7f, 0.65f, 0.6f, 1}, "rock"};

@@ -9,11 +9,11 @@ namespace orrery {
 namespace {
 
 SceneObject* MakeEffect(World& world, const char* name, Mesh mesh, Color color,
-                        const char* texture = "", float meshRadius = 0.5f) {
+                        Look look = Look::Surface, float meshRadius = 0.5f) {
     SceneObject* effect = world.CreateTemplate(name);
     auto* renderer = effect->AddComponent<MeshRenderer>();
     renderer->material.color = color;
-    renderer->material.texture = texture;
+    renderer->material.look = look;
     renderer->mesh = mesh;
     renderer->meshRadius = meshRadius;
     return effect;
@@ -21,13 +21,13 @@ SceneObject* MakeEffect(World& world, const char* name, Mesh mesh, Color color,
 
 void MakeEffectTemplates(World& world, BodyTemplates& e) {
     // A star's glow reaches a little over twice its radius (3 per unit of scale).
-    e.halo = MakeEffect(world, "Halo", Mesh::Disc, {1, 0.9f, 0.6f, 0.35f}, "glow", 7);
+    e.halo = MakeEffect(world, "Halo", Mesh::Disc, {1, 0.9f, 0.6f, 0.35f}, Look::Glow, 7);
     auto* glow = e.halo->AddComponent<PointLight>();
     glow->range = 1.6f;
     glow->intensity = 1;
 
     // Rings are scaled to 0.2 under their planet: their outer edge at about 2.2 planet radii.
-    e.rings = MakeEffect(world, "Rings", Mesh::Ring, {0.85f, 0.78f, 0.6f, 0.8f}, "rings", 33);
+    e.rings = MakeEffect(world, "Rings", Mesh::Ring, {0.85f, 0.78f, 0.6f, 0.8f}, Look::Rings, 33);
     e.rings->transform.localRotation = Euler(70, 0, 0);
 
     e.flare = MakeEffect(world, "Flare", Mesh::None, {1, 1, 1, 1});
@@ -42,10 +42,12 @@ void MakeEffectTemplates(World& world, BodyTemplates& e) {
     sparks->emitterOffset = {0, 5, 0};
     e.flare->AddComponent<FlareScript>();
 
-    e.supernova = MakeEffect(world, "Supernova", Mesh::Sphere, {0.7f, 0.85f, 1, 0.5f}, "shell", 3);
+    e.supernova =
+        MakeEffect(world, "Supernova", Mesh::Sphere, {0.7f, 0.85f, 1, 0.5f}, Look::Shell, 3);
     e.supernova->AddComponent<Supernova>();
 
-    e.blackHole = MakeEffect(world, "Black Hole", Mesh::Disc, {0.05f, 0, 0.1f, 1}, "black hole", 2);
+    e.blackHole =
+        MakeEffect(world, "Black Hole", Mesh::Disc, {0.05f, 0, 0.1f, 1}, Look::BlackHole, 2);
     e.blackHole->transform.localScale = Vector3(0.6f);
     e.blackHole->AddComponent<BlackHole>();
 }

@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 
@@ -173,6 +175,10 @@ TEST(SavedSystem, HostileFilesAreRefusedWithOneLine) {
         {R"({"planets": [{"x": 1}], "comets": [)", "not JSON"},
         {tooMany, "at most 10000 bodies"},
         {"\x89PNG\r\n", "not JSON"},
+        {R"({"planets": [{"surface": 3}]})", "planets[0].surface"},
+        {R"({"planets": [{"surface": ""}]})", "planets[0].surface"},
+        {R"({"planets": [{"surface": "../../etc/passwd"}]})", "planets[0].surface"},
+        {R"({"planets": [{"surface": ")" + std::string(40, 'a') + R"("}]})", "planets[0].surface"},
     };
     for (const Case& c : cases) {
         std::string shown = c.scenario.substr(0, 60);
@@ -215,6 +221,45 @@ TEST(SavedSystem, WhatNoReaderWouldTakeBackIsNotWritten) {
     }
     state.planets[1].x = std::nanf("");
     EXPECT_THROW(WriteSystem(state), FieldError);
+}
+
+// What a planet's surface draws as, by its title, in a play started from that system.
+std::map<std::string, std::string> SurfacesOf(ScriptedPlay& play) {
+    std::map<std::string, std::string> surfaces;
+    for (const Planet* p : play.game().planets) {
+        const auto* mesh = p->gameObject().GetComponent<MeshRenderer>();
+        surfaces[p->title] = mesh->material.texture;
+    }
+    return surfaces;
+}
+
+// Earth dropped from the dock keeps its continents and clouds once its system is saved and
+// started again, and a file from before surfaces were saved still reads, as plain planets.
+TEST(SavedSystem, APlanetKeepsItsSurfaceThroughTheFile) {
+    testing::TempDataDir folder;
+    std::ifstream readme(ORRERY_SOURCE_DIR "/docs/readme.play.json");
+    ScriptedPlay play(Json::parse(readme));
+    play.Run();
+    std::map<std::string, std::string> before = SurfacesOf(play);
+    ASSERT_EQ(before["Earth"], "earth") << "the readme's play should drop Earth";
+    std::optional<std::string> path = Saver(play).Save();
+    ASSERT_TRUE(path) << SavedLine(play);
+    Json saved = Json::parse(ReadText(*path));
+    saved.erase("platform");
+
+    ScriptedPlay again(Json{{"platform", "mobile"}, {"frames", 2}, {"system", saved}});
+    again.Run();
+    EXPECT_EQ(SurfacesOf(again), before);
+    const auto* sun = again.game().sun->GetComponent<MeshRenderer>();
+    EXPECT_EQ(sun->material.look, Look::Star);
+
+    for (Json& planet : saved["planets"])
+        planet.erase("surface");
+    ScriptedPlay old(Json{{"platform", "mobile"}, {"frames", 2}, {"system", saved}});
+    old.Run();
+    std::map<std::string, std::string> plain = SurfacesOf(old);
+    EXPECT_EQ(plain["Earth"], "planet");
+    EXPECT_EQ(plain.size(), before.size());
 }
 
 TEST(SavedSystem, FilesThatCannotBeReadAreNamed) {

@@ -688,26 +688,34 @@ void Renderer::DrawStarfield(const DrawList& list) {
 
 namespace {
 
-enum class Look { Flat, Surface, Star, Rings, Shell, Glow, BlackHole };
+// What a mesh is drawn as: a flat mesh of the surface look shows its plain colour.
+enum class Shading { Flat, Surface, Star, Rings, Shell, Glow, BlackHole };
 
-Look LookOf(const MeshDraw& mesh) {
-    const std::string& t = mesh.material.texture;
-    if (t == "glow") return Look::Glow;
-    if (t == "black hole") return Look::BlackHole;
-    if (t == "shell") return Look::Shell;
-    if (t == "rings") return Look::Rings;
-    if (t == "star") return Look::Star;
-    if (mesh.mesh == Mesh::Sphere) return Look::Surface;
-    return Look::Flat;
+Shading LookOf(const MeshDraw& mesh) {
+    switch (mesh.material.look) {
+        case Look::Glow:
+            return Shading::Glow;
+        case Look::BlackHole:
+            return Shading::BlackHole;
+        case Look::Shell:
+            return Shading::Shell;
+        case Look::Rings:
+            return Shading::Rings;
+        case Look::Star:
+            return Shading::Star;
+        case Look::Surface:
+            break;
+    }
+    return mesh.mesh == Mesh::Sphere ? Shading::Surface : Shading::Flat;
 }
 
-bool IsTransparent(const MeshDraw& mesh, Look look) {
-    return look == Look::Rings || look == Look::Shell || look == Look::Flat ||
+bool IsTransparent(const MeshDraw& mesh, Shading look) {
+    return look == Shading::Rings || look == Shading::Shell || look == Shading::Flat ||
            mesh.material.color.a < 0.999f;
 }
 
-bool IsGlobe(const MeshDraw& mesh, Look look) {
-    return mesh.mesh == Mesh::Sphere && (look == Look::Surface || look == Look::Star) &&
+bool IsGlobe(const MeshDraw& mesh, Shading look) {
+    return mesh.mesh == Mesh::Sphere && (look == Shading::Surface || look == Shading::Star) &&
            !IsTransparent(mesh, look);
 }
 
@@ -722,8 +730,8 @@ void Renderer::DrawMeshes(const DrawList& list, bool transparent) {
     glActiveTexture(GL_TEXTURE0);
     if (!transparent) {
         for (const MeshDraw& mesh : list.meshes) {
-            Look look = LookOf(mesh);
-            if (look == Look::Glow || look == Look::BlackHole || IsTransparent(mesh, look) ||
+            Shading look = LookOf(mesh);
+            if (look == Shading::Glow || look == Shading::BlackHole || IsTransparent(mesh, look) ||
                 IsGlobe(mesh, look))
                 continue;
             DrawMesh(list, mesh);
@@ -733,8 +741,8 @@ void Renderer::DrawMeshes(const DrawList& list, bool transparent) {
     // Far to near, so that what is nearer blends over what is behind.
     std::vector<const MeshDraw*> order;
     for (const MeshDraw& mesh : list.meshes) {
-        Look look = LookOf(mesh);
-        if (look != Look::Glow && look != Look::BlackHole && IsTransparent(mesh, look))
+        Shading look = LookOf(mesh);
+        if (look != Shading::Glow && look != Shading::BlackHole && IsTransparent(mesh, look))
             order.push_back(&mesh);
     }
     auto depth = [&](const MeshDraw* m) { return (list.camera.view * m->world[3]).z; };
@@ -745,7 +753,7 @@ void Renderer::DrawMeshes(const DrawList& list, bool transparent) {
 }
 
 void Renderer::DrawMesh(const DrawList& list, const MeshDraw& mesh) {
-    Look look = LookOf(mesh);
+    Shading look = LookOf(mesh);
     // A body a few pixels across needs few triangles.
     Vector4 viewCentre = list.camera.view * mesh.world[3];
     float pixels = Radius(mesh.world) * PixelsPerUnit(list) / std::max(viewCentre.z, 0.01f);
@@ -758,19 +766,19 @@ void Renderer::DrawMesh(const DrawList& list, const MeshDraw& mesh) {
     bool tinted = true;
     GLuint texture = whiteTexture_;
     switch (look) {
-        case Look::Surface:
+        case Shading::Surface:
             texture = SurfaceTexture(mesh.material.texture, tinted);
             mode = tinted ? 1 : 2;
             if (mesh.material.texture.empty()) texture = whiteTexture_, mode = 1;
             break;
-        case Look::Star:
+        case Shading::Star:
             texture = SurfaceTexture("star", tinted);
             mode = 3;
             break;
-        case Look::Rings:
+        case Shading::Rings:
             mode = 4;
             break;
-        case Look::Shell: {
+        case Shading::Shell: {
             mode = 5;
             // The shell thins out as it passes the camera.
             float reach = Radius(mesh.world) /
@@ -799,7 +807,7 @@ void Renderer::DrawMesh(const DrawList& list, const MeshDraw& mesh) {
     glBindVertexArray(buffers->vao);
     glDrawElements(GL_TRIANGLES, buffers->count, GL_UNSIGNED_SHORT, nullptr);
     ++times_.drawCalls;
-    if (look == Look::Shell) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (look == Shading::Shell) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     if (mesh.material.texture == "earth") {
         // Clouds drift a little faster than the ground below them.
         Matrix4 shell = mesh.world;
@@ -821,10 +829,10 @@ void Renderer::DrawGlobes(const DrawList& list) {
     globeSpheres_.clear(), globeColors_.clear(), globeLooks_.clear();
     std::vector<int> layers;
     for (const MeshDraw& mesh : list.meshes) {
-        Look look = LookOf(mesh);
+        Shading look = LookOf(mesh);
         if (!IsGlobe(mesh, look)) continue;
         float mode = 3, surface = 0;
-        if (look == Look::Surface) {
+        if (look == Shading::Surface) {
             auto found = surfaceLayers_.find(mesh.material.texture);
             if (found == surfaceLayers_.end()) found = surfaceLayers_.find("rocky");
             surface = static_cast<float>(found->second.first);
@@ -1115,7 +1123,7 @@ void Renderer::DrawGlows(const DrawList& list) {
     glows_.spheres.clear();
     glows_.colors.clear();
     for (const MeshDraw& mesh : list.meshes) {
-        if (LookOf(mesh) != Look::Glow) continue;
+        if (LookOf(mesh) != Shading::Glow) continue;
         // A glow breathes a little, each at its own pace.
         float pulse = 1 + 0.04f * std::sin(list.time * 2.1f + 6.28f * Hashed(mesh.id, 3));
         glows_.spheres.emplace_back(Centre(mesh.world), Radius(mesh.world) * pulse);
@@ -1143,7 +1151,7 @@ void Renderer::DrawSprites(const DrawList& list) {
     std::vector<Vector4> holes;
     std::vector<Color> holeColors;
     for (const MeshDraw& mesh : list.meshes) {
-        if (LookOf(mesh) == Look::BlackHole) {
+        if (LookOf(mesh) == Shading::BlackHole) {
             holes.emplace_back(Centre(mesh.world), Radius(mesh.world));
             holeColors.push_back(mesh.material.color);
         }

@@ -317,7 +317,7 @@ TEST_F(SdlBackendTest, AGlowLeavesTheBodiesInFrontOfAndBehindItsStarAlike) {
     auto* glow = star->AddComponent<MeshRenderer>();
     glow->mesh = Mesh::Disc;
     glow->meshRadius = 5;
-    glow->material = Material{{1, 0.9f, 0.5f, 0.5f}, "glow"};
+    glow->material = Material{{1, 0.9f, 0.5f, 0.5f}, "", {0, 0, 0, 1}, Look::Glow};
     // Unlit rocks that shine a little themselves, so that only the glow could change them.
     const Vector3 places[] = {{-1.5f, 0, -1}, {1.5f, 0, 1}};
     for (Vector3 at : places) {
