@@ -161,6 +161,7 @@ void DB::Close() {
     sqlite3_close(_dbc);
     _dbc = nullptr;
     tablesReady_ = false;
+    sinkAttached_ = false;
 }
 
 // A connection that could not be opened, or tables that could not be made, are tried again
@@ -168,6 +169,7 @@ void DB::Close() {
 bool DB::Ready() {
     if (!_dbc && !Open()) return false;
     if (!tablesReady_) tablesReady_ = CreateTables();
+    if (tablesReady_ && rowSink && !sinkAttached_) sinkAttached_ = AttachSink();
     return tablesReady_;
 }
 
@@ -200,6 +202,7 @@ void DB::StartSession() {
     if (DBQuery("INSERT INTO _session (`timein`, `timeout`) VALUES (?, ?)", {t, t})) {
         sessionID = LastInsertID();
         needsSession = false;
+        ShareRow(SESSION, sessionID);
     } else {
         sessionID = 0;
     }
@@ -227,7 +230,9 @@ bool DB::InsertRow(const std::string& tableName, const std::vector<Combo>& extra
     }
     std::string statement = "INSERT INTO " + Quoted(tableName) + " (" + Joined(columns) +
                             ") VALUES (" + Joined(marks) + ")";
-    return DBQuery(statement, values);
+    if (!DBQuery(statement, values)) return false;
+    ShareRow(tableName, sqlite3_last_insert_rowid(_dbc));
+    return true;
 }
 
 void DB::UpdateData(const std::string& tableName, int id, const std::string& column,
@@ -238,6 +243,7 @@ void DB::UpdateData(const std::string& tableName, int id, const std::string& col
         std::string change = modify ? target + " = " + target + " + ?" : target + " = ?";
         DBQuery("UPDATE " + Quoted(tableName) + " SET " + change + " WHERE `id` = ?",
                 {value, std::int64_t{id}});
+        ShareRow(tableName, id);
     } else if (!modify && !set) {
         DBQuery("");
     }
@@ -247,6 +253,7 @@ void DB::UpdateData(const std::string& tableName, int id, const std::string& col
 void DB::UpdateSession() {
     DBQuery("UPDATE `_session` SET `timeout` = ? WHERE `id` = ?",
             {std::int64_t{CurTime()}, std::int64_t{sessionID}});
+    ShareRow(SESSION, sessionID);
 }
 
 void DB::AddObjects(int stars, int objects, int comets) {
@@ -254,6 +261,7 @@ void DB::AddObjects(int stars, int objects, int comets) {
         "UPDATE `game` SET `stars_added` = `stars_added` + ?, `objects_added` = "
         "`objects_added` + ?, `comets_added` = `comets_added` + ? WHERE `id` = ?",
         {std::int64_t{stars}, std::int64_t{objects}, std::int64_t{comets}, std::int64_t{gameID}});
+    ShareRow(OVGAME, gameID);
 }
 
 void DB::AddBlackHole() {

@@ -4,6 +4,7 @@
 // database that cannot be opened or a statement that fails is logged and skipped, and the
 // next statement tries again.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,11 +13,14 @@
 
 #include "platform/component.hpp"
 #include "simulation/play_statistics.hpp"
+#include "simulation/statistics_rows.hpp"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace orrery {
+
+class World;
 
 // One extra column of a row and its value.
 struct Combo {
@@ -39,6 +43,9 @@ class DB : public ComponentOf<DB>, public PlayStatistics {
     static inline const std::string OVGAME = "game";
     int sessionID = 0;
     int gameID = 0;
+    // Where each row goes after it is written, or none (the default: the file alone). Set
+    // before the component starts; with one, the file also keeps an id of its own.
+    std::shared_ptr<StatisticsRowSink> rowSink;
 
     DB() = default;
     // A copy shares no connection: it opens its own when it starts.
@@ -80,12 +87,24 @@ class DB : public ComponentOf<DB>, public PlayStatistics {
     bool CreateTables();
     bool Execute(std::string_view query, const std::vector<DBParam>& params);
     void LogFailure(std::string_view query) const;
+    // The copy's side, in db_rows.cpp: the file's id, the rows handed over at start, and
+    // each row again after a write.
+    bool AttachSink();
+    std::string DatabaseId();
+    void ShareSessions(std::int64_t fromId, bool onlyThat);
+    void ShareGames(std::int64_t fromId, bool onlyThat);
+    void ShareRow(const std::string& tableName, std::int64_t id);
 
     std::string _constr;
     sqlite3* _dbc = nullptr;
     sqlite3_stmt* _dbcm = nullptr;
     DBResult _dbr;
     bool tablesReady_ = false;
+    bool sinkAttached_ = false;
 };
+
+// Gives the statistics on the scene's "Persistent" object a row sink before they start; false
+// when the scene keeps no statistics.
+bool AttachRowSink(World& world, std::shared_ptr<StatisticsRowSink> sink);
 
 }  // namespace orrery

@@ -6,19 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "simulation/statistics_rows.hpp"
+
 namespace orrery {
-
-using StatValue = std::optional<std::int64_t>;  // none for NULL
-
-struct SessionRow {
-    std::int64_t id = 0;
-    StatValue timein, timeout, games;
-};
-
-struct GameRow {
-    std::int64_t id = 0;
-    StatValue sessionId, time, starsAdded, objectsAdded, cometsAdded, blackHoles;
-};
 
 struct Statistics {
     std::vector<SessionRow> sessions;  // by id

@@ -66,6 +66,7 @@ void GameLoop::EnterFirstScene(const Options& options) {
     }
     std::string scene = system ? platform.playScene : platform.firstScene();
     world_->LoadSceneNow(scene);
+    fleet_ = StartKioskFleet(*world_, options.fleet);
     GameScript* game = nullptr;
     if (SceneObject* scripts = world_->Find("Scripts")) game = scripts->GetComponent<GameScript>();
     if (system && game) {
@@ -91,6 +92,7 @@ bool GameLoop::Step() {
             .count();
     ++framesRun_;
     if (recorder_) recorder_->AfterFrame();
+    if (fleet_) fleet_->AfterFrame();
     if (frameLimit_ > 0 && framesRun_ >= frameLimit_) return false;
     return backend_->running() && !Application::quitRequested;
 }
@@ -105,8 +107,10 @@ void GameLoop::Close() {
         std::string error;
         if (!recorder_->Finish(*world_, error)) Log::Warning("recording not written: " + error);
     }
-    // The world goes before the backend it runs on, the recording's among them.
+    // The world goes before the backend it runs on, the recording's among them. The fleet's
+    // sender is left to itself: whatever it has not sent, the next run sends.
     world_.reset();
+    fleet_.reset();
     recorder_.reset();
     backend_.reset();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/game/kiosk_fleet.hpp"
 #include "app/game/options.hpp"
 #include "app/game/session_recorder.hpp"
 #include "platform/sdl/sdl_backend.hpp"
@@ -40,6 +41,7 @@ class GameLoop {
     std::unique_ptr<SdlBackend> backend_;
     std::unique_ptr<SessionRecorder> recorder_;
     std::unique_ptr<World> world_;
+    std::unique_ptr<KioskFleet> fleet_;
     long long frameLimit_ = 0;  // 0 for none
     long long framesRun_ = 0;
     std::chrono::steady_clock::time_point firstFrame_;

@@ -12,7 +12,7 @@ namespace orrery::game {
 const char* const kUsage =
     "usage: orrery [--platform pc|webgl|mobile] [--window WxH] [--pixel-ratio R] [--fullscreen]\n"
     "              [--data-dir DIR] [--seed N] [--scenario FILE] [--record FILE] [--frames N]\n"
-    "              [--help]\n"
+    "              [--fleet FILE] [--help]\n"
     "  --platform P   the build to play: pc (the desktop kiosk, default), webgl (the web\n"
     "                 build's menu and mouse controls) or mobile (the mobile build's scenes)\n"
     "  --window WxH   window size in pixels (default 1280x720)\n"
@@ -26,7 +26,9 @@ const char* const kUsage =
     "                 the save control writes it)\n"
     "  --record FILE  write the session as it reaches the game, frame by frame, as an\n"
     "                 orrery-lab play script, and the final state beside it when the game ends\n"
-    "  --frames N     end the game after N frames and print how many frames a second it drew\n";
+    "  --frames N     end the game after N frames and print how many frames a second it drew\n"
+    "  --fleet FILE   also send the statistics to the fleet's PostgreSQL server named in FILE\n"
+    "                 (default: fleet.conf in the persistent-data folder, when there is one)\n";
 
 namespace {
 
@@ -115,8 +117,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 error = "--frames wants a whole number from 1 to 100000000, not \"" + text + "\"";
                 return std::nullopt;
             }
-        } else if (flag == "--scenario" || flag == "--record") {
-            std::string& path = flag == "--scenario" ? options.scenario : options.record;
+        } else if (flag == "--scenario" || flag == "--record" || flag == "--fleet") {
+            std::string& path = flag == "--scenario" ? options.scenario
+                                : flag == "--record" ? options.record
+                                                     : options.fleet;
             if (!value(path)) return std::nullopt;
             if (path.empty()) {
                 error = flag + " needs a file";

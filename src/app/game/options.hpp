@@ -17,6 +17,7 @@ struct Options {
     std::optional<std::uint32_t> seed;
     std::string scenario;  // a saved system to start the play scene with; empty for none
     std::string record;    // where to write the session as a play script; empty for none
+    std::string fleet;     // the fleet's settings; empty for fleet.conf, when there is one
     // Frames to run before the game ends by itself, printing its frame rate; 0 runs until quit.
     long long frames = 0;
     bool help = false;

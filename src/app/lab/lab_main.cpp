@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/lab/fleet_command.hpp"
 #include "app/lab/json_reader.hpp"
 #include "app/lab/lab_folders.hpp"
 #include "app/lab/machine_options.hpp"
@@ -30,8 +31,10 @@ constexpr Command kCommands[] = {
      "usage: orrery-lab run SCENARIO    run a physics scenario (a file, or - for standard input)\n"
      "                                  and print the final state as JSON\n"},
     {"play",
-     "usage: orrery-lab play SCRIPT      run a scene with scripted input (a file, or -)\n"
-     "                                  and print the resulting state as JSON\n"},
+     "usage: orrery-lab play SCRIPT [--fleet FILE]\n"
+     "                                  run a scene with scripted input (a file, or -)\n"
+     "                                  and print the resulting state as JSON; --fleet also\n"
+     "                                  sends its statistics to the fleet's server\n"},
     {"shot",
      "usage: orrery-lab shot SCRIPT OUT.png [--size WxH]\n"
      "                                  play a script and draw its final state into a PNG,\n"
@@ -39,7 +42,12 @@ constexpr Command kCommands[] = {
     {"stats",
      "usage: orrery-lab stats [--json] [--db PATH]... [--since DATE] [--until DATE]\n"
      "                                  print the play statistics database; with several\n"
-     "                                  --db, each kiosk's totals and the fleet's\n"},
+     "                                  --db, each kiosk's totals and the fleet's; a --db\n"
+     "                                  of postgresql://... reads the fleet's server\n"},
+    {"fleet",
+     "usage: orrery-lab fleet init URL | fleet simulate --kiosks N --days D URL\n"
+     "                                  make the fleet's tables on its PostgreSQL server, or\n"
+     "                                  send a made-up fleet's sessions to it\n"},
     {"settings",
      "usage: orrery-lab settings [--file PATH]\n"
      "                                  print the values of a settings file\n"},
@@ -73,6 +81,9 @@ const Command* CommandNamed(std::string_view name) {
     }
     return nullptr;
 }
+
+// How long `play --fleet` waits for its rows to reach the server before it gives up.
+constexpr double kFleetWaitSeconds = 60;
 
 int Fail(std::ostream& err, const std::string& message) {
     err << "orrery-lab: " << OneLine(message) << "; see orrery-lab --help\n";
@@ -112,6 +123,10 @@ int LabMain(int argc, char** argv, std::ostream& out, std::ostream& err, Command
     if (command->name == "stats") return StatsCommand(rest, out, err);
     if (command->name == "settings") return SettingsCommand(rest, out, err);
     if (command->name == "soak") return SoakCommand(rest, out, err);
+    if (command->name == "fleet") return FleetCommand(rest, out, err);
+    if (command->name == "play" && rest.size() == 3 && rest[1] == "--fleet") {
+        return PlayWithFleet(rest[0], rest[2], kFleetWaitSeconds, out, err);
+    }
     if (command->name == "shot") {
         if (shot) return shot(rest, out, err);
         err << "orrery-lab shot: this build of the lab draws nothing (built without SDL)\n";

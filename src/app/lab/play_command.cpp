@@ -8,6 +8,7 @@
 
 #include "app/lab/lab_limits.hpp"
 #include "app/lab/play_report.hpp"
+#include "frontend/db.hpp"
 #include "frontend/json_writer.hpp"
 #include "platform/application.hpp"
 #include "platform/clock.hpp"
@@ -204,7 +205,7 @@ PlayScript ReadPlayScript(const Json& json, ParticleLists* lists) {
     return script;
 }
 
-PlayRun::PlayRun(const PlayScript& script)
+PlayRun::PlayRun(const PlayScript& script, std::shared_ptr<StatisticsRowSink> statisticsSink)
     : script_(script), session_(script.session), input_(script.events) {
     // The wall clock runs with the frames, so that the times a run records are reproducible.
     Clock::utcSource = [start = static_cast<double>(script.utcStart)] {
@@ -215,6 +216,7 @@ PlayRun::PlayRun(const PlayScript& script)
         throw ScriptError("scene: no scene named " + Quote(script.scene));
     }
     session_.LoadScene(script.scene);
+    if (statisticsSink) AttachRowSink(session_.world(), std::move(statisticsSink));
     if (!script.system) {
         session_.world().RunPendingStarts();
         return;
@@ -246,10 +248,15 @@ std::string PlayRun::Report() {
 }
 
 int PlayScenario(std::string text, std::ostream& out, std::ostream& err) {
+    return PlayScenarioSharing(std::move(text), out, err, nullptr);
+}
+
+int PlayScenarioSharing(std::string text, std::ostream& out, std::ostream& err,
+                        std::shared_ptr<StatisticsRowSink> statisticsSink) {
     try {
         ParticleLists lists = PlayScriptLists();
         PlayScript script = ReadPlayScript(ParseScript(std::move(text), lists), &lists);
-        PlayRun run(script);
+        PlayRun run(script, std::move(statisticsSink));
         run.Run();
         out << run.Report() << '\n';
         return 0;
@@ -259,7 +266,8 @@ int PlayScenario(std::string text, std::ostream& out, std::ostream& err) {
     }
 }
 
-int PlayCommand(const std::string& path, std::ostream& out, std::ostream& err) {
+int PlayCommand(const std::string& path, std::ostream& out, std::ostream& err,
+                std::shared_ptr<StatisticsRowSink> statisticsSink) {
     std::string text;
     try {
         text = ReadScriptSource(path);
@@ -267,7 +275,7 @@ int PlayCommand(const std::string& path, std::ostream& out, std::ostream& err) {
         err << "orrery-lab play: " << OneLine(error.what()) << '\n';
         return 2;
     }
-    return PlayScenario(std::move(text), out, err);
+    return PlayScenarioSharing(std::move(text), out, err, std::move(statisticsSink));
 }
 
 }  // namespace orrery::lab

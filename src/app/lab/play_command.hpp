@@ -2,6 +2,7 @@
 // `orrery-lab play`: a scene run headless with scripted input, its resulting state printed as
 // JSON.
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/lab/session.hpp"
 #include "frontend/system_file.hpp"
 #include "platform/headless/scripted_input.hpp"
+#include "simulation/statistics_rows.hpp"
 
 namespace orrery::lab {
 
@@ -34,7 +36,9 @@ ParticleLists PlayScriptLists();
 class PlayRun {
   public:
     // Keeps a reference to the script, which must outlive the run.
-    explicit PlayRun(const PlayScript& script);
+    // With a sink, the statistics of a scene that keeps them are also handed to it.
+    explicit PlayRun(const PlayScript& script,
+                     std::shared_ptr<StatisticsRowSink> statisticsSink = nullptr);
     PlayRun(const PlayRun&) = delete;
     ~PlayRun();
     // Throws a ScriptError when an event cannot be applied.
@@ -53,7 +57,10 @@ class PlayRun {
 // Runs the script text; on success writes the state to out and returns 0, otherwise writes
 // one line to err and returns 2, having written nothing to out.
 int PlayScenario(std::string text, std::ostream& out, std::ostream& err);
+int PlayScenarioSharing(std::string text, std::ostream& out, std::ostream& err,
+                        std::shared_ptr<StatisticsRowSink> statisticsSink);
 // The same for a script file, or "-" for standard input.
-int PlayCommand(const std::string& path, std::ostream& out, std::ostream& err);
+int PlayCommand(const std::string& path, std::ostream& out, std::ostream& err,
+                std::shared_ptr<StatisticsRowSink> statisticsSink = nullptr);
 
 }  // namespace orrery::lab

@@ -1,0 +1,210 @@
+#include "fleet/fleet_sender.hpp"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+#include <utility>
+
+#include "fleet/fleet_schema.hpp"
+#include "fleet/outbox.hpp"
+#include "fleet/send_state.hpp"
+#include "fleet/server_connection.hpp"
+
+namespace orrery::fleet {
+
+namespace {
+
+// The sending thread's own state; it shares only the outbox with the main thread.
+class SendLoop {
+  public:
+    SendLoop(std::shared_ptr<Outbox> outbox, FleetConfig config, std::string statePath,
+             SenderOptions options, SendState state)
+        : outbox_(std::move(outbox)),
+          config_(std::move(config)),
+          statePath_(std::move(statePath)),
+          options_(options),
+          state_(std::move(state)),
+          retry_(options.firstRetrySeconds) {}
+
+    void Run() {
+        while (WaitForRows()) {
+            if (!server_ && !Connect()) {
+                Pause();
+                continue;
+            }
+            Batch batch = outbox_->Take(options_.batchRows);
+            std::string problem = UpsertRows(*server_, kioskId_, batch.sessions, batch.games);
+            outbox_->Settle(batch, problem.empty());
+            if (!problem.empty()) {
+                Trouble(problem);
+                server_.reset();
+                Pause();
+                continue;
+            }
+            Recovered();
+            SaveMarks();
+        }
+    }
+
+  private:
+    bool WaitForRows() {
+        std::unique_lock lock(outbox_->mutex);
+        outbox_->wake.wait(lock, [&] {
+            return outbox_->stopping || !outbox_->sessions.empty() || !outbox_->games.empty();
+        });
+        return !outbox_->stopping;
+    }
+
+    // Waits before the next try, longer after each failure; a stop cuts it short.
+    void Pause() {
+        std::unique_lock lock(outbox_->mutex);
+        outbox_->wake.wait_for(lock, std::chrono::duration<double>(retry_),
+                               [&] { return outbox_->stopping; });
+        retry_ = std::min(retry_ * 2, options_.lastRetrySeconds);
+    }
+
+    bool Connect() {
+        std::string error;
+        std::unique_ptr<ServerConnection> server = ServerConnection::Open(config_, error);
+        if (server) error = PrepareSchema(*server, true);
+        std::optional<std::int64_t> id;
+        if (error.empty()) id = KioskId(*server, config_.kiosk, state_.databaseId, error);
+        if (!error.empty()) {
+            Trouble(error);
+            return false;
+        }
+        kioskId_ = *id;
+        server_ = std::move(server);
+        return true;
+    }
+
+    // One warning for each new kind of trouble; the same trouble again says nothing more.
+    void Trouble(const std::string& problem) {
+        if (problem == lastProblem_) return;
+        lastProblem_ = problem;
+        outbox_->Say(true, "fleet: statistics not sent: " + problem);
+    }
+
+    void Recovered() {
+        retry_ = options_.firstRetrySeconds;
+        if (!announced_ || !lastProblem_.empty()) {
+            outbox_->Say(false,
+                         "fleet: statistics of kiosk " + config_.kiosk + " reach " + state_.server);
+        }
+        announced_ = true;
+        lastProblem_.clear();
+    }
+
+    void SaveMarks() {
+        RowsFrom marks;
+        {
+            std::lock_guard lock(outbox_->mutex);
+            marks = outbox_->Marks(state_.from);
+        }
+        if (marks.sessions == state_.from.sessions && marks.games == state_.from.games) return;
+        SendState next = state_;
+        next.from = marks;
+        if (std::string error = WriteSendState(statePath_, next); !error.empty()) {
+            Trouble(error);
+            return;
+        }
+        state_ = next;
+    }
+
+    std::shared_ptr<Outbox> outbox_;
+    FleetConfig config_;
+    std::string statePath_;
+    SenderOptions options_;
+    SendState state_;
+    double retry_;
+    std::unique_ptr<ServerConnection> server_;
+    std::int64_t kioskId_ = 0;
+    std::string lastProblem_;
+    bool announced_ = false;
+};
+
+}  // namespace
+
+FleetSender::FleetSender(FleetConfig config, std::string statePath, SenderOptions options)
+    : config_(std::move(config)),
+      statePath_(std::move(statePath)),
+      options_(options),
+      outbox_(std::make_shared<Outbox>()) {
+    if (config_.retrySeconds > 0) options_.lastRetrySeconds = config_.retrySeconds;
+    outbox_->capacity = options_.capacity;
+}
+
+// The thread may be waiting on a server that never answers: it is told to stop and left to
+// end with the process, holding its own share of the outbox.
+FleetSender::~FleetSender() {
+    {
+        std::lock_guard lock(outbox_->mutex);
+        outbox_->stopping = true;
+    }
+    outbox_->wake.notify_all();
+}
+
+RowsFrom FleetSender::Attach(const std::string& databaseId) {
+    SendState now{databaseId, config_.kiosk, DescribeTarget(config_), {}};
+    now.from = ResumeFrom(ReadSendState(statePath_), now);
+    {
+        std::lock_guard lock(outbox_->mutex);
+        outbox_->backlogOpen = true;
+    }
+    if (!started_) {
+        started_ = true;
+        std::thread([loop =
+                         std::make_shared<SendLoop>(outbox_, config_, statePath_, options_, now)] {
+            loop->Run();
+        }).detach();
+    }
+    return now.from;
+}
+
+void FleetSender::HandedOver() {
+    std::lock_guard lock(outbox_->mutex);
+    outbox_->backlogOpen = false;
+}
+
+void FleetSender::SessionWritten(const SessionRow& row) {
+    outbox_->Put(outbox_->sessions, outbox_->droppedSession, row);
+}
+
+void FleetSender::GameWritten(const GameRow& row) {
+    outbox_->Put(outbox_->games, outbox_->droppedGame, row);
+}
+
+std::vector<FleetSender::Message> FleetSender::TakeMessages() {
+    if (!outbox_->hasMessages) return {};
+    std::lock_guard lock(outbox_->mutex);
+    outbox_->hasMessages = false;
+    return std::exchange(outbox_->messages, {});
+}
+
+bool FleetSender::WaitSent(double seconds) {
+    std::unique_lock lock(outbox_->mutex);
+    return outbox_->sent.wait_for(lock, std::chrono::duration<double>(seconds), [&] {
+        return outbox_->sessions.empty() && outbox_->games.empty() && !outbox_->inFlight;
+    });
+}
+
+std::size_t FleetSender::Waiting() const {
+    std::lock_guard lock(outbox_->mutex);
+    return outbox_->sessions.size() + outbox_->games.size();
+}
+
+std::size_t FleetSender::Dropped() const {
+    std::lock_guard lock(outbox_->mutex);
+    return outbox_->dropped;
+}
+
+std::optional<FleetConfig> ChooseFleetConfig(const std::string& named, std::string& error) {
+    error.clear();
+    std::string path = named.empty() ? StandardConfigPath() : named;
+    if (path.empty()) return std::nullopt;
+    if (named.empty() && ::access(path.c_str(), F_OK) != 0) return std::nullopt;
+    return ReadFleetConfig(path, error);
+}
+
+}  // namespace orrery::fleet
