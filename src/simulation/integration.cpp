@@ -37,14 +37,15 @@ std::size_t ChunkFor(std::size_t pairsPerBody, std::size_t most) {
     return bodies / kKernelLanes * kKernelLanes;
 }
 
-// Planet rows per chunk: a vector of rows at least, so that a system of a hundred planets is
-// spread over threads too.
-constexpr std::size_t kPlanetPairsPerChunk = 1 << 10;
-
-std::size_t RowsFor(std::size_t planets) {
-    std::size_t rows = kPlanetPairsPerChunk / std::max<std::size_t>(planets, 1);
-    rows = std::clamp<std::size_t>(rows, kKernelLanes, 1024);
-    return rows / kKernelLanes * kKernelLanes;
+// Planet rows per chunk. One range of all rows takes each pair once, so it stays whole unless
+// it would be more than a thread's share of the job; then the rows are spread over the threads,
+// each range taking its own pairs once and the rest from both sides.
+std::size_t RowsFor(std::size_t planets, std::size_t particles, std::size_t threads) {
+    const double ownPairs = 0.5 * double(planets) * double(planets);
+    const double job = ownPairs + double(planets) * double(particles);
+    if (threads <= 1 || ownPairs * double(threads) <= job) return std::max<std::size_t>(planets, 1);
+    const std::size_t rows = (planets + threads - 1) / threads;
+    return (rows + kKernelLanes - 1) / kKernelLanes * kKernelLanes;
 }
 
 // A planet's move and place cost about as much as a tenth of a comet's; a hundred planets move
@@ -119,11 +120,12 @@ void GameScript::RunCycle(TaskRunner& tasks) {
 bool GameScript::Pull(bool findHits, TaskRunner& tasks) {
     const PlanetArrays planets = planetField.arrays();
     const std::size_t n = planets.count;
-    const std::size_t rows = RowsFor(n);
-    const std::size_t rowChunks = Chunks(n, rows);
     const std::size_t chunk = ChunkFor(n, 8192);
     ParticleHits* const hits[] = {&roidHits, &cometHits};
     const ParticleArrays arrays[] = {asteroids.arrays(), cometField.arrays()};
+    const std::size_t rows = RowsFor(n, arrays[0].count + arrays[1].count,
+                                     static_cast<std::size_t>(tasks.threadCount()));
+    const std::size_t rowChunks = Chunks(n, rows);
     const std::size_t chunks[] = {Chunks(arrays[0].count, chunk), Chunks(arrays[1].count, chunk)};
     GrowTo(chunkTouch, rowChunks);
     for (int f = 0; f < 2; ++f) {

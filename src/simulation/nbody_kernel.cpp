@@ -19,6 +19,7 @@ extern const KernelOps kScalarKernel;
 #define ORRERY_X86_KERNELS 1
 extern const KernelOps kSseKernel;
 extern const KernelOps kAvx2Kernel;
+extern const KernelOps kAvx512Kernel;
 #endif
 #ifdef ORRERY_WASM_SIMD128
 extern const KernelOps kSimd128Kernel;
@@ -26,8 +27,15 @@ extern const KernelOps kSimd128Kernel;
 
 namespace {
 
+#ifdef ORRERY_X86_KERNELS
+bool HasAvx512() {
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+}
+#endif
+
 Isa Widest() {
 #ifdef ORRERY_X86_KERNELS
+    if (HasAvx512()) return Isa::Avx512;
     if (__builtin_cpu_supports("avx2")) return Isa::Avx2;
     return Isa::Sse;
 #elif defined(ORRERY_WASM_SIMD128)
@@ -52,6 +60,8 @@ std::string_view IsaName(Isa isa) {
             return "sse";
         case Isa::Avx2:
             return "avx2";
+        case Isa::Avx512:
+            return "avx512";
         case Isa::Simd128:
             return "simd128";
     }
@@ -59,7 +69,7 @@ std::string_view IsaName(Isa isa) {
 }
 
 std::optional<Isa> ParseIsa(std::string_view name) {
-    for (Isa isa : {Isa::Scalar, Isa::Sse, Isa::Avx2, Isa::Simd128}) {
+    for (Isa isa : {Isa::Scalar, Isa::Sse, Isa::Avx2, Isa::Avx512, Isa::Simd128}) {
         if (IsaName(isa) == name) return isa;
     }
     return std::nullopt;
@@ -74,6 +84,8 @@ bool IsaSupported(Isa isa) {
             return true;
         case Isa::Avx2:
             return __builtin_cpu_supports("avx2");
+        case Isa::Avx512:
+            return HasAvx512();
 #endif
 #ifdef ORRERY_WASM_SIMD128
         case Isa::Simd128:
@@ -101,6 +113,8 @@ const KernelOps& Kernel() {
             return kSseKernel;
         case Isa::Avx2:
             return kAvx2Kernel;
+        case Isa::Avx512:
+            return kAvx512Kernel;
 #endif
 #ifdef ORRERY_WASM_SIMD128
         case Isa::Simd128:

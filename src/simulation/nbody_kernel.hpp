@@ -3,10 +3,10 @@
 // particles with the first particle each planet touches, the pull between planets row by row
 // with whether any pair touches, and the move of a range of particles with the last one that
 // escaped. Each loop exists once per instruction set (one lane, 4 lanes of SSE, 8 lanes of
-// AVX2, 4 lanes of WebAssembly's SIMD in the web build); every lane performs the operations of
-// one body in the order of the cycle, in single precision without contraction, so every form
-// gives the same bits. The form is chosen at start up from what the processor has, and can be
-// forced.
+// AVX2, 16 of AVX-512, 4 of WebAssembly's SIMD in the web build); every lane performs the
+// operations of one body in the order of the cycle, in single precision without contraction, so
+// every form gives the same bits. The form is chosen at start up from what the processor has, and
+// can be forced.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,8 +14,9 @@
 
 namespace orrery {
 
-// Arrays are padded so that a full vector may be read and written past the last body.
-constexpr std::size_t kKernelLanes = 8;
+// Arrays are padded so that a full vector of the widest form may be read and written past the
+// last body, and chunks of bodies are whole vectors of every form.
+constexpr std::size_t kKernelLanes = 16;
 
 // The length of an array for `count` bodies: room for a full vector past the last one.
 constexpr std::size_t PaddedLanes(std::size_t count) {
@@ -64,7 +65,9 @@ struct KernelOps {
                           std::size_t begin, std::size_t end, std::int32_t* firstHit);
     // Rows [begin, end) of the planet pull: dx[k], dy[k] of planet k over every other planet in
     // list order, as the pair loop accumulates them. Returns whether a planet of these rows lies
-    // within (radius + radius) / 10 of another.
+    // within (radius + radius) / 10 of another. A pair of two rows of the range is taken once
+    // for both, so one range of n rows costs about half as much as n ranges of one; begin, and
+    // end unless it is the count, are multiples of kKernelLanes.
     bool (*pullPlanets)(const PlanetArrays& planets, float* dx, float* dy, std::size_t begin,
                         std::size_t end);
     // Moves particles [begin, end) by their pull. With escape, returns the highest index of the
@@ -73,7 +76,7 @@ struct KernelOps {
                                   std::size_t end, float deltaT, float g, const EscapeTest* escape);
 };
 
-enum class Isa { Scalar, Sse, Avx2, Simd128 };
+enum class Isa { Scalar, Sse, Avx2, Avx512, Simd128 };
 
 std::string_view IsaName(Isa isa);
 std::optional<Isa> ParseIsa(std::string_view name);

@@ -34,6 +34,24 @@ struct Avx2Lanes {
     static unsigned HighestLane(unsigned bits) {
         return 31u - static_cast<unsigned>(__builtin_clz(bits));
     }
+    // Rows of pairs, then of quads within each half, then halves.
+    static void Transpose(F (&r)[W]) {
+        F t[W], u[W];
+        for (std::size_t i = 0; i < W; i += 2) {
+            t[i] = _mm256_unpacklo_ps(r[i], r[i + 1]);
+            t[i + 1] = _mm256_unpackhi_ps(r[i], r[i + 1]);
+        }
+        for (std::size_t i = 0; i < W; i += 4) {
+            u[i] = _mm256_shuffle_ps(t[i], t[i + 2], _MM_SHUFFLE(1, 0, 1, 0));
+            u[i + 1] = _mm256_shuffle_ps(t[i], t[i + 2], _MM_SHUFFLE(3, 2, 3, 2));
+            u[i + 2] = _mm256_shuffle_ps(t[i + 1], t[i + 3], _MM_SHUFFLE(1, 0, 1, 0));
+            u[i + 3] = _mm256_shuffle_ps(t[i + 1], t[i + 3], _MM_SHUFFLE(3, 2, 3, 2));
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            r[i] = _mm256_permute2f128_ps(u[i], u[i + 4], 0x20);
+            r[i + 4] = _mm256_permute2f128_ps(u[i], u[i + 4], 0x31);
+        }
+    }
 };
 
 #include "simulation/nbody_kernel_body.inc"

@@ -29,6 +29,7 @@ struct ScalarLanes {
     static unsigned Bits(M m) { return m ? 1u : 0u; }
     static unsigned LowestLane(unsigned) { return 0; }
     static unsigned HighestLane(unsigned) { return 0; }
+    static void Transpose(F (&)[W]) {}
 };
 
 #include "simulation/nbody_kernel_body.inc"

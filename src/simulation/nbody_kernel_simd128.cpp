@@ -36,6 +36,16 @@ struct Simd128Lanes {
     static unsigned HighestLane(unsigned bits) {
         return 31u - static_cast<unsigned>(__builtin_clz(bits));
     }
+    static void Transpose(F (&r)[W]) {
+        const F t0 = wasm_i32x4_shuffle(r[0], r[1], 0, 4, 1, 5);
+        const F t1 = wasm_i32x4_shuffle(r[0], r[1], 2, 6, 3, 7);
+        const F t2 = wasm_i32x4_shuffle(r[2], r[3], 0, 4, 1, 5);
+        const F t3 = wasm_i32x4_shuffle(r[2], r[3], 2, 6, 3, 7);
+        r[0] = wasm_i32x4_shuffle(t0, t2, 0, 1, 4, 5);
+        r[1] = wasm_i32x4_shuffle(t0, t2, 2, 3, 6, 7);
+        r[2] = wasm_i32x4_shuffle(t1, t3, 0, 1, 4, 5);
+        r[3] = wasm_i32x4_shuffle(t1, t3, 2, 3, 6, 7);
+    }
 };
 
 #include "simulation/nbody_kernel_body.inc"

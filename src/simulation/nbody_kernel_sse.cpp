@@ -33,6 +33,7 @@ struct SseLanes {
     static unsigned HighestLane(unsigned bits) {
         return 31u - static_cast<unsigned>(__builtin_clz(bits));
     }
+    static void Transpose(F (&r)[W]) { _MM_TRANSPOSE4_PS(r[0], r[1], r[2], r[3]); }
 };
 
 #include "simulation/nbody_kernel_body.inc"

@@ -164,10 +164,10 @@ TEST(KernelPaths, EveryVectorFormAndThreadCountGivesTheSameBytes) {
     std::vector<std::string> expected;
     for (const std::string& scenario : scenarios)
         expected.push_back(RunOnce(scenario));
-    for (Isa isa : {Isa::Scalar, Isa::Sse, Isa::Avx2, Isa::Simd128}) {
+    for (Isa isa : {Isa::Scalar, Isa::Sse, Isa::Avx2, Isa::Avx512, Isa::Simd128}) {
         if (!IsaSupported(isa)) continue;
         ASSERT_TRUE(ForceIsa(isa));
-        for (int threads : {1, 2, 7}) {
+        for (int threads : {1, 2, 7, 15}) {
             SetWorkerThreads(threads);
             for (std::size_t i = 0; i < scenarios.size(); ++i) {
                 EXPECT_EQ(RunOnce(scenarios[i]), expected[i])
@@ -180,9 +180,9 @@ TEST(KernelPaths, EveryVectorFormAndThreadCountGivesTheSameBytes) {
 }
 
 TEST(KernelPaths, NamesAndTheProcessorsForms) {
-    for (Isa isa : {Isa::Scalar, Isa::Sse, Isa::Avx2, Isa::Simd128})
+    for (Isa isa : {Isa::Scalar, Isa::Sse, Isa::Avx2, Isa::Avx512, Isa::Simd128})
         EXPECT_EQ(ParseIsa(IsaName(isa)), isa);
-    EXPECT_FALSE(ParseIsa("avx512"));
+    EXPECT_FALSE(ParseIsa("avx-512"));
     EXPECT_FALSE(ParseIsa("AVX2"));
     EXPECT_TRUE(IsaSupported(Isa::Scalar));
     EXPECT_TRUE(IsaSupported(ActiveIsa())) << "the form chosen at start-up runs here";

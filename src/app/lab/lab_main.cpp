@@ -62,7 +62,7 @@ constexpr const char* kFolders =
     "Every command takes --data-dir DIR: the game's folders under DIR. Without it stats and\n"
     "settings read the player's own files, and run, play, shot and soak write to a\n"
     "scratch folder.\n"
-    "run, play, shot and soak take --isa scalar|sse|avx2|simd128 (the simulation's vector\n"
+    "run, play, shot and soak take --isa scalar|sse|avx2|avx512|simd128 (the simulation's vector\n"
     "loops; default the widest this processor runs, simd128 in the web build) and --threads N\n"
     "(default every hardware thread); every choice gives the same result.\n";
 

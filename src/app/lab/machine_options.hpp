@@ -1,5 +1,5 @@
 #pragma once
-// How the lab uses the machine: `--isa scalar|sse|avx2|simd128` forces a form of the
+// How the lab uses the machine: `--isa scalar|sse|avx2|avx512|simd128` forces a form of the
 // simulation's vector loops (default: the widest the processor runs) and `--threads N` the
 // number of threads that run them (default: every hardware thread). Every choice gives the same
 // bits.
