@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/screen.hpp"
+#include "platform/text_layout.hpp"
 #include "platform/time.hpp"
 #include "platform/world.hpp"
 
@@ -136,7 +137,7 @@ void AddInterface(const World& world, DrawList& list) {
         if (auto* text = dynamic_cast<Text*>(element)) {
             if (text->text.empty()) continue;
             item.kind = UIKind::Text;
-            item.text = text->text;
+            item.text = DrawnText(*text);
             item.fontSize = text->fontSize * Screen::pixelRatio;
             item.align = text->align;
         } else if (auto* image = dynamic_cast<Image*>(element)) {

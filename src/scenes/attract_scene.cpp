@@ -2,6 +2,7 @@
 // viewer; a turning ring and a line of text ask for a click.
 #include "frontend/attract.hpp"
 #include "scenes/front_end_scenes.hpp"
+#include "scenes/interface_layout.hpp"
 #include "scenes/menu_content.hpp"
 #include "scenes/templates.hpp"
 
@@ -45,9 +46,12 @@ SceneObject* MakePrompt(World& world) {
 
 void BuildAttractScene(World& world) {
     MakeMenuCamera(world);
-    MakeMenuText(world, "Title", Anchor::Top, {0, -100}, "Orrery", 64);
-    MakeMenuText(world, "Prompt Text", Anchor::Bottom, {0, 80}, "Click anywhere to begin", 30);
+    Text* title = MakeMenuText(world, "Title", Anchor::Top, {0, -100}, "Orrery", 64);
+    Text* prompt =
+        MakeMenuText(world, "Prompt Text", Anchor::Bottom, {0, 80}, "Click anywhere to begin", 30);
     auto* attract = world.CreateObject("Attract")->AddComponent<Attract>();
+    attract->gameObject().AddComponent<ColumnLayout>()->entries = {&title->gameObject(),
+                                                                   &prompt->gameObject()};
     attract->planet = MakeShowcasePlanet(world);
     for (const Material& look : kLooks)
         attract->materials.push_back(look);

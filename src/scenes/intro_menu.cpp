@@ -1,6 +1,7 @@
 // The intro menu's content, shared by the three platform variants.
 #include "frontend/intro.hpp"
 #include "scenes/front_end_scenes.hpp"
+#include "scenes/interface_layout.hpp"
 #include "scenes/menu_content.hpp"
 
 namespace orrery {
@@ -43,25 +44,36 @@ void BuildIntroMenu(World& world, const IntroControls& controls) {
     SceneObject* content = world.CreateObject("Content");
     intro->content = content;
     Transform& parent = content->transform;
-    MakeMenuText(world, "Title", Anchor::Top, {0, -100}, "Orrery", 64, &parent);
-    MakeMenuText(world, "Subtitle", Anchor::Top, {0, -160}, "A gravity sandbox", 28, &parent);
-    BindControl(
-        *MakeMenuButton(world, "Start Button", "StartGame", {0, 60}, "Start", "play", &parent),
-        *intro);
-    BindControl(
-        *MakeMenuButton(world, "Credits Button", "ShowCredits", {0, 0}, "Credits", "", &parent),
-        *intro);
+    std::vector<Ref<SceneObject>> column;
+    auto entry = [&column](UIElement* element) { column.emplace_back(&element->gameObject()); };
+    entry(MakeMenuText(world, "Title", Anchor::Top, {0, -100}, "Orrery", 64, &parent));
+    entry(
+        MakeMenuText(world, "Subtitle", Anchor::Top, {0, -160}, "A gravity sandbox", 28, &parent));
+    Button* start =
+        MakeMenuButton(world, "Start Button", "StartGame", {0, 60}, "Start", "play", &parent);
+    BindControl(*start, *intro);
+    entry(start);
+    Button* credits =
+        MakeMenuButton(world, "Credits Button", "ShowCredits", {0, 0}, "Credits", "", &parent);
+    BindControl(*credits, *intro);
+    entry(credits);
     Button* volume = MakeMenuButton(world, "Volume Button", "ToggleVolume", {0, -60}, "Sound",
                                     kVolumeOnSprite, &parent);
     BindControl(*volume, *intro);
     intro->volumeBtn = volume;
-    if (controls.fullScreen) MakeFullScreenControl(world, *intro, controls, parent);
+    entry(volume);
+    if (controls.fullScreen) {
+        MakeFullScreenControl(world, *intro, controls, parent);
+        entry(intro->fsBtn.get());
+    }
     if (controls.close) {
         Button* close =
             MakeMenuButton(world, "Close Button", "ExitGame", {0, -240}, "Quit", "close", &parent);
         BindControl(*close, *intro);
         intro->closeBtn = &close->gameObject();
+        entry(close);
     }
+    menu->AddComponent<ColumnLayout>()->entries = std::move(column);
 
     SceneObject* loading = world.CreateObject("Loading");
     MakeMenuText(world, "Loading Text", Anchor::Center, {0, 0}, "Loading...", 32,

@@ -7,6 +7,7 @@
 #include "platform/physics.hpp"
 #include "platform/ui.hpp"
 #include "scenes/menu_content.hpp"
+#include "scenes/play_layout.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/templates.hpp"
 #include "play/game_script.hpp"
@@ -113,8 +114,9 @@ SceneObject* MakeButton(World& world, ControlTarget& target, const char* name, c
     return object;
 }
 
-SceneObject* MakeHint(World& world, const char* name, std::string text, float height = 150) {
-    SceneObject* hint = world.CreateObject(name);
+SceneObject* MakeHint(World& world, const char* name, std::string text, float height,
+                      Transform* parent = nullptr) {
+    SceneObject* hint = world.CreateObject(name, parent);
     auto* panel = hint->AddComponent<Image>();
     panel->offset = {0, height};
     panel->size = {static_cast<float>(text.size()) * 14 + 60, 54};
@@ -190,6 +192,7 @@ std::vector<Ref<DockItem>> MakeDock(World& world, SceneObject& camera,
     panel->size = {0, kDockStripHeight};
     panel->offset = {0, kDockStripHeight / 2};
     panel->color = {0.1f, 0.14f, 0.26f, 0.35f};
+    layout->strip = panel;
     for (const DockBody& body : kDockBodies)
         MakeDockBody(world, dock->transform, body, templates);
     SceneObject* belt = MakeDockItem(world, dock->transform, "Belt", "belt");
@@ -207,7 +210,7 @@ std::vector<Ref<DockItem>> MakeDock(World& world, SceneObject& camera,
     return items;
 }
 
-void MakeHud(World& world, GameScript& game) {
+void MakeHud(World& world, GameScript& game, PlayInterface& layout) {
     SceneObject* readout = world.CreateObject("Readout Panel");
     auto* back = readout->AddComponent<Image>();
     back->anchor = Anchor::TopLeft;
@@ -215,12 +218,16 @@ void MakeHud(World& world, GameScript& game) {
     back->size = {228, 104};
     back->color = {0.05f, 0.08f, 0.16f, 0.55f};
     back->raycastTarget = false;
-    game.objCount = MakeLabel(world, "Object Count", Anchor::TopLeft, {196, -28}, "1 Objects");
-    game.fpsCount = MakeLabel(world, "FPS Count", Anchor::TopLeft, {196, -60}, "0 FPS");
-    game.deltaText = MakeLabel(world, "Delta Text", Anchor::TopLeft, {196, -92}, "Delta: -0.02");
+    layout.readout = back;
+    Transform* on = &readout->transform;
+    game.objCount = MakeLabel(world, "Object Count", Anchor::TopLeft, {122, -28}, "1 Objects", on);
+    game.fpsCount = MakeLabel(world, "FPS Count", Anchor::TopLeft, {122, -60}, "0 FPS", on);
+    game.deltaText =
+        MakeLabel(world, "Delta Text", Anchor::TopLeft, {122, -92}, "Delta: -0.02", on);
     for (Text* label : {game.objCount.get(), game.fpsCount.get(), game.deltaText.get()}) {
         label->align = TextAlign::Left;
         label->fontSize = 22;
+        label->size.x = 212;
     }
 
     SceneObject* warn = world.CreateObject("Reset Warning");
@@ -230,41 +237,60 @@ void MakeHud(World& world, GameScript& game) {
     game.resetWarn = warn;
     game.resetText = MakeLabel(world, "Reset Text", Anchor::Center, {0, 0}, "", &warn->transform);
     warn->SetActive(false);
+    layout.warning = panel;
+    layout.warningText = game.resetText;
 
-    SceneObject* modeButton = MakeButton(world, game, "Mode Button", "SwapMode", Anchor::TopRight,
-                                         {-100, -32}, "mode", "Cam Mode");
-    game.camPlaceButtonText =
-        modeButton->transform.Find("Mode Button Text")->gameObject().GetComponent<Text>();
-    MakeButton(world, game, "Delta Plus", "DeltaPlus", Anchor::TopRight, {-100, -84}, "faster",
-               "Faster");
-    MakeButton(world, game, "Delta Minus", "DeltaMinus", Anchor::TopRight, {-100, -136}, "slower",
-               "Slower");
-    MakeButton(world, game, "Menu Button", "ResetFamilies", Anchor::TopRight, {-100, -188}, "back",
-               "Menu");
+    struct Control {
+        const char *name, *action, *icon, *caption;
+        Vector2 offset;  // from the top right, where the screen is roomy
+    };
+    constexpr Control kControls[] = {
+        {"Mode Button", "SwapMode", "mode", "Cam Mode", {-100, -32}},
+        {"Delta Plus", "DeltaPlus", "faster", "Faster", {-100, -84}},
+        {"Delta Minus", "DeltaMinus", "slower", "Slower", {-100, -136}},
+        {"Menu Button", "ResetFamilies", "back", "Menu", {-100, -188}},
+    };
+    for (const Control& c : kControls) {
+        layout.buttons.emplace_back(MakeButton(world, game, c.name, c.action, Anchor::TopRight,
+                                               c.offset, c.icon, c.caption));
+        layout.roomyOffsets.push_back(c.offset);
+    }
+    game.camPlaceButtonText = layout.buttons.front()
+                                  ->transform.Find("Mode Button Text")
+                                  ->gameObject()
+                                  .GetComponent<Text>();
 }
 
-void MakeHints(World& world, GameScript& game) {
-    game.drag = MakeHint(world, "Drag Hint", "Drag a body from the dock into space");
-    game.swipe = MakeHint(world, "Swipe Hint", "Swipe across space to launch a comet");
-    // The camera's hints stand lower, so that they never cover the placing hints.
+// The placing hints belong to placing mode, so they go with its group; the camera's hints
+// teach in both modes what camera mode does.
+void MakeHints(World& world, GameScript& game, PlayInterface& layout) {
+    Transform* placing = &game.planetMode->transform;
+    game.drag = MakeHint(world, "Drag Hint", "Drag a body from the dock into space", 150, placing);
+    game.swipe =
+        MakeHint(world, "Swipe Hint", "Swipe across space to launch a comet", 150, placing);
     game.pinch = MakeHint(world, "Pinch Hint", "In Cam Mode, pinch or scroll to zoom", -170);
     game.dragCamera = MakeHint(world, "Drag Camera Hint", "Drag to orbit the view", -170);
     game.pan = MakeHint(world, "Pan Hint", "Drag with two fingers or use the arrows to pan", -170);
+    layout.placingHints = {game.drag, game.swipe};
+    layout.cameraHints = {game.pinch, game.dragCamera, game.pan};
 }
 
 // The save button beside the mode button, F5, and the line that says where the system went.
-void MakeSaveControl(World& world) {
+void MakeSaveControl(World& world, PlayInterface& layout) {
     auto* saver = world.CreateObject("System Saver")->AddComponent<SystemSaver>();
     Text* line = MakeLabel(world, "Saved Text", Anchor::Top, {0, -80}, "");
     line->size = {720, 28};
     line->fontSize = 18;
     saver->savedText = line;
-    MakeButton(world, *saver, "Save Button", "SaveSystem", Anchor::TopRight, {-280, -32}, "save",
-               "Save System");
+    layout.savedText = line;
+    constexpr Vector2 kBesideMode{-280, -32};
+    layout.buttons.emplace_back(MakeButton(world, *saver, "Save Button", "SaveSystem",
+                                           Anchor::TopRight, kBesideMode, "save", "Save System"));
+    layout.roomyOffsets.push_back(kBesideMode);
 }
 
 // The focused body's panel in camera mode; its lines hang under it, so they show with it.
-void MakeBodyDetails(World& world) {
+void MakeBodyDetails(World& world, PlayInterface& layout) {
     auto* details = world.CreateObject("Body Details")->AddComponent<BodyDetails>();
     SceneObject* panel = world.CreateObject("Body Panel", &details->transform());
     auto* image = panel->AddComponent<Image>();
@@ -272,6 +298,7 @@ void MakeBodyDetails(World& world) {
     // The panel lies over space the player taps and drags: it must never take a pointer.
     image->raycastTarget = false;
     details->panel = image;
+    layout.bodyPanel = image;
     auto line = [&](const char* name, float fontSize) {
         Text* text = MakeLabel(world, name, Anchor::BottomLeft, {0, 0}, "", &panel->transform);
         text->fontSize = fontSize;
@@ -321,17 +348,25 @@ void BuildPlayScene(World& world) {
     game->planetMode = world.Find("Dock");
     game->dockLayout = game->planetMode->GetComponent<DockLayout>();
     SceneObject* viewing = world.CreateObject("Camera Mode");
-    MakeLabel(world, "Camera Mode Text", Anchor::Bottom, {0, 40},
-              "Orbit, pan and zoom the view; tap a body to follow it", &viewing->transform);
-    MakeButton(world, *game, "Release Focus", "ReleaseFocus", Anchor::BottomRight, {-100, 40},
-               "focus", "Release", &viewing->transform);
+    // The layout is made last, so that it arranges what the frame's other routines show.
+    PlayInterface layout;
+    layout.dock = game->planetMode->GetComponent<DockLayout>();
+    layout.cameraModeText =
+        MakeLabel(world, "Camera Mode Text", Anchor::Bottom, {0, 40},
+                  "Orbit, pan and zoom the view; tap a body to follow it", &viewing->transform);
+    layout.releaseButton =
+        MakeButton(world, *game, "Release Focus", "ReleaseFocus", Anchor::BottomRight, {-100, 40},
+                   "focus", "Release", &viewing->transform);
     game->cameraMode = viewing;
-    MakeHud(world, *game);
-    MakeHints(world, *game);
+    MakeHud(world, *game, layout);
+    MakeHints(world, *game, layout);
     MakeSounds(world, *game);
-    MakeSaveControl(world);
-    MakeBodyDetails(world);
+    MakeSaveControl(world, layout);
+    MakeBodyDetails(world, layout);
     LayOutDock(world);
+    auto* arranger = scripts->AddComponent<PlayLayout>();
+    static_cast<PlayInterface&>(*arranger) = layout;
+    arranger->Arrange();
 }
 
 void RegisterScenes(World& world) {

@@ -19,5 +19,7 @@ void DefineSoundClips();
 
 // Places the dock items along the bottom of the view for the current screen size.
 void LayOutDock(World& world);
+// Lays out the interface of the active scene for the current screen size and what it shows.
+void LayOutInterface(World& world);
 
 }  // namespace orrery

@@ -165,7 +165,7 @@ PlayScript ReadPlayScript(const Json& json, ParticleLists* lists) {
     FieldReader f(json, "");
     PlayScript script;
     f.Only({"platform", "scene", "screen", "frameTime", "frameTimes", "seed", "utcStart", "frames",
-            "events", "recorded", "system", "pixelRatio"});
+            "events", "recorded", "system", "pixelRatio", "ui"});
     script.session.platform = ReadPlatform(f, SessionOptions().platform);
     script.scene = f.String("scene", PlatformNamed(script.session.platform).playScene);
     if (f.Has("screen")) {
@@ -174,6 +174,7 @@ PlayScript ReadPlayScript(const Json& json, ParticleLists* lists) {
         script.session.screenHeight = height;
     }
     script.session.pixelRatio = ReadPixelRatio(f);
+    script.showInterface = f.Bool("ui", false);
     script.session.frameTime = ReadFrameTime(f);
     script.session.frameTimes = ReadFrameTimes(f);
     script.session.seed = ReadSeed(f);
@@ -244,7 +245,7 @@ void PlayRun::Run() {
 }
 
 std::string PlayRun::Report() {
-    return PlayReport(session_, framesRun_);
+    return PlayReport(session_, framesRun_, script_.showInterface);
 }
 
 int PlayScenario(std::string text, std::ostream& out, std::ostream& err) {

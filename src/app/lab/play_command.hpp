@@ -24,6 +24,7 @@ struct PlayScript {
     long long utcStart = 1767225600;
     // A system the play scene starts with, as `orrery --scenario` starts it.
     std::optional<SystemState> system;
+    bool showInterface = false;  // "ui": the report lists what the interface shows
 };
 
 // Throws a ScriptError naming the field when the script is malformed.

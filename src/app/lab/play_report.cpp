@@ -14,6 +14,8 @@
 #include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "platform/ui.hpp"
+#include "scenes/interface_report.hpp"
+#include "scenes/scenes.hpp"
 
 namespace orrery::lab {
 
@@ -216,9 +218,29 @@ void WriteStrings(JsonWriter& json, const char* key, const std::vector<std::stri
     json.EndArray();
 }
 
+void WriteRect(JsonWriter& json, std::string_view key, const ScreenRect& r) {
+    json.Key(key).BeginArray().Value(r.x).Value(r.y).Value(r.width).Value(r.height).EndArray();
+}
+
+// Rectangles are [x, y, width, height] in pixels from the bottom left.
+void WriteInterface(JsonWriter& json, World& world) {
+    LayOutInterface(world);
+    json.Key("ui").BeginArray();
+    for (const ShownElement& e : ShownInterface(world)) {
+        json.BeginObject()
+            .Field("name", std::string_view(e.name))
+            .Field("kind", std::string_view(e.kind));
+        WriteRect(json, "rect", e.rect);
+        if (e.lines) WriteRect(json, "lines", *e.lines);
+        if (!e.on.empty()) json.Field("on", std::string_view(e.on));
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
 }  // namespace
 
-std::string PlayReport(Session& session, int framesRun) {
+std::string PlayReport(Session& session, int framesRun, bool interface) {
     World& world = session.world();
     GameScript* game = session.game();
     JsonWriter json;
@@ -231,6 +253,7 @@ std::string PlayReport(Session& session, int framesRun) {
     WriteLabels(json, world);
     WriteVisible(json, world, game);
     WriteDock(json, world, game);
+    if (interface) WriteInterface(json, world);
     WriteStrings(json, "log", Log::Lines());
     WriteStrings(json, "sounds", session.backend().soundsPlayed());
     json.Field("quit", Application::quitRequested);

@@ -19,9 +19,9 @@ namespace {
 
 using namespace orrery::testing;
 
-constexpr int kWidth = 320, kHeight = 180;
+constexpr int kWidth = 640, kHeight = 360;
 
-// The desktop play scene drawn offscreen at 320x180, the clock standing at 5 March 09:07:03.
+// The desktop play scene drawn offscreen at 640x360, the clock standing at 5 March 09:07:03.
 class WindowedPlay {
   public:
     WindowedPlay() {
