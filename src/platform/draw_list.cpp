@@ -37,6 +37,8 @@ ImpostorBatch& BatchFor(std::vector<ImpostorBatch>& batches, const Material& mat
 }
 
 void AddMeshes(const World& world, DrawList& list) {
+    Camera* camera = world.mainCamera();
+    const int overlayLayer = camera ? camera->overlayLayer : -1;
     for (MeshRenderer* renderer : world.registries().meshes) {
         if (renderer->mesh == Mesh::None || !World::IsLive(*renderer)) continue;
         const Transform& t = renderer->transform();
@@ -55,7 +57,8 @@ void AddMeshes(const World& world, DrawList& list) {
         world[0] *= renderer->meshRadius;
         world[1] *= renderer->meshRadius;
         world[2] *= renderer->meshRadius;
-        list.meshes.push_back({IdOf(*renderer), renderer->mesh, renderer->material, world, layer});
+        auto& into = layer == overlayLayer ? list.overlay : list.meshes;
+        into.push_back({IdOf(*renderer), renderer->mesh, renderer->material, world, layer});
     }
 }
 
@@ -158,6 +161,7 @@ void AddInterface(const World& world, DrawList& list) {
 void DrawList::Clear() {
     camera = DrawCamera{};
     meshes.clear();
+    overlay.clear();
     // Batches stay with their memory; the ones left empty after a frame's meshes go.
     for (ImpostorBatch& batch : impostors) {
         batch.spheres.clear();

@@ -97,6 +97,8 @@ struct DrawList {
     float deltaTime = 0;  // seconds of this frame
     DrawCamera camera;
     std::vector<MeshDraw> meshes;
+    // The meshes of the camera's overlay layer, drawn over the rest of the scene.
+    std::vector<MeshDraw> overlay;
     std::vector<ImpostorBatch> impostors;
     std::vector<LightDraw> lights;
     std::vector<TrailDraw> trails;

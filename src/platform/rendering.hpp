@@ -77,8 +77,13 @@ class Trail : public ComponentOf<Trail> {
     float width = 0.1f;
 };
 
+// Dots: each particle a soft dot. Band: the particles make one band from the emitter back
+// along their way, narrowing and fading with age, as a comet's tail.
+enum class ParticleShape : std::uint8_t { Dots, Band };
+
 class Particles : public ComponentOf<Particles> {
   public:
+    ParticleShape shape = ParticleShape::Dots;
     Color startColor;
     float startLifetime = 1;  // at or below zero nothing lasts
     float emissionRate = 10;
@@ -112,6 +117,9 @@ class Camera : public ComponentOf<Camera> {
     float nearClip = 0.3f;
     float farClip = 1000;
     Color background{0, 0, 0, 1};
+    // Meshes on this layer are drawn over the rest of the scene, as a heads-up display is;
+    // -1 for none.
+    int overlayLayer = -1;
 
     float aspect() const;
     // Half the height of the view at that distance along the view axis.

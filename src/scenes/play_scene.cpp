@@ -6,11 +6,11 @@
 #include "platform/audio.hpp"
 #include "platform/physics.hpp"
 #include "platform/ui.hpp"
+#include "play/game_script.hpp"
 #include "scenes/menu_content.hpp"
 #include "scenes/play_layout.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/templates.hpp"
-#include "play/game_script.hpp"
 #include "visuals/body_details.hpp"
 #include "visuals/camera_script.hpp"
 #include "visuals/capture_screen.hpp"
@@ -55,7 +55,10 @@ SceneObject* MakeCameraRig(World& world, SceneObject*& camera) {
     camera = world.CreateObject("Main Camera", &holder->transform);
     camera->tag = "MainCamera";
     camera->transform.localPosition = {0, 0, -kCameraDistance};
-    camera->AddComponent<Camera>()->fieldOfView = 60;
+    auto* view = camera->AddComponent<Camera>();
+    view->fieldOfView = 60;
+    // The dock hangs in the scene but is never hidden by it: a very large star stays behind.
+    view->overlayLayer = kDockLayer;
     camera->AddComponent<CameraScript>()->holder = holder;
     camera->AddComponent<CaptureScreen>();
     return holder;

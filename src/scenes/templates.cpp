@@ -96,6 +96,7 @@ BodyTemplates MakeBodyTemplates(World& world) {
     head->meshRadius = 1.5f;
     head->material = Material{{0.8f, 0.95f, 1, 1}, "ice", {0.5f, 0.6f, 0.7f, 1}};
     auto* tail = t.comet->AddComponent<Particles>();
+    tail->shape = ParticleShape::Band;
     tail->startColor = {0.6f, 0.85f, 1, 0.8f};
     tail->emissionRate = 60;
     tail->direction = {1, 0, 0};  // the comet turns its +x away from the sun's pull

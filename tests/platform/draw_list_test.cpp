@@ -292,3 +292,23 @@ TEST(PlaySceneDrawList, HoldsTheSunTheBeltInOneBatchAndTheLabels) {
 
 }  // namespace
 }  // namespace orrery
+
+namespace orrery {
+namespace {
+
+TEST_F(DrawListTest, TheCamerasOverlayLayerIsListedApart) {
+    Body("scene", {0, 0, 0});
+    MeshRenderer* item = Body("dock item", {1, 0, 0});
+    item->gameObject().layer = 5;
+    world.Frame();
+    EXPECT_EQ(list().meshes.size(), 2u);
+    EXPECT_TRUE(list().overlay.empty());
+    world.mainCamera()->overlayLayer = 5;
+    world.Frame();
+    ASSERT_EQ(list().meshes.size(), 1u);
+    ASSERT_EQ(list().overlay.size(), 1u);
+    EXPECT_EQ(list().overlay[0].world[3], Vector4(1, 0, 0, 1));
+}
+
+}  // namespace
+}  // namespace orrery

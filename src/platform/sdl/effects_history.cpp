@@ -42,7 +42,11 @@ void EffectsHistory::Advance(const DrawList& list) {
     for (const ParticlesDraw& draw : list.particles) {
         Emitter& emitter = emitters_[draw.id];
         emitter.lastSeen = now;
-        Emit(draw, emitter, now, dt);
+        emitter.band = draw.settings.shape == ParticleShape::Band;
+        if (emitter.band)
+            Shed(draw, emitter, now);
+        else
+            Emit(draw, emitter, now, dt);
     }
     for (auto& [id, emitter] : emitters_) {
         for (Particle& p : emitter.particles)
@@ -86,6 +90,36 @@ void EffectsHistory::Emit(const ParticlesDraw& draw, Emitter& emitter, float now
     }
 }
 
+void EffectsHistory::Shed(const ParticlesDraw& draw, Emitter& emitter, float now) {
+    const Particles& s = draw.settings;
+    emitter.origin = draw.position + draw.rotation * (s.emitterOffset * draw.scale);
+    if (s.startLifetime <= 0 || s.emissionRate <= 0) return;
+    if (static_cast<int>(emitter.particles.size()) >= kMaxParticlesPerEmitter) return;
+    Vector3 axis =
+        Magnitude(s.direction) > 0 ? draw.rotation * Normalized(s.direction) : Vector3(0.0f);
+    float scale = std::max(std::abs(draw.scale.x), std::abs(draw.scale.y));
+    emitter.particles.push_back({emitter.origin, axis * s.startSpeed, now, s.startLifetime,
+                                 s.startSize * scale, s.startColor});
+}
+
+void EffectsHistory::TailOf(DrawId id, float now, std::vector<TailPoint>& out) const {
+    out.clear();
+    auto found = emitters_.find(id);
+    if (found == emitters_.end() || !found->second.band) return;
+    const Emitter& emitter = found->second;
+    const std::vector<Particle>& shed = emitter.particles;
+    // The newest particle leaves from the emitter: the band starts there.
+    Color head = shed.empty() ? Color{} : shed.back().color;
+    float width = shed.empty() ? 0 : 2 * shed.back().size;
+    out.push_back({emitter.origin, width, head});
+    for (auto p = shed.rbegin(); p != shed.rend(); ++p) {
+        float t = std::clamp((now - p->born) / p->life, 0.0f, 1.0f);
+        Color c = p->color;
+        c.a *= (1 - t) * (1 - t);
+        out.push_back({p->position, 2 * p->size * (1 - t), c});
+    }
+}
+
 const std::deque<TrailPoint>* EffectsHistory::TrailOf(DrawId id) const {
     auto found = trails_.find(id);
     return found == trails_.end() ? nullptr : &found->second;
@@ -93,6 +127,7 @@ const std::deque<TrailPoint>* EffectsHistory::TrailOf(DrawId id) const {
 
 void EffectsHistory::Sprites(float now, std::vector<Sprite>& out) const {
     for (const auto& [id, emitter] : emitters_) {
+        if (emitter.band) continue;
         for (const Particle& p : emitter.particles) {
             float t = std::clamp((now - p.born) / p.life, 0.0f, 1.0f);
             Color c = p.color;

@@ -18,9 +18,9 @@
 #include "platform/sdl/sdl_backend.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
+#include "play/game_script.hpp"
 #include "scenes/scenes.hpp"
 #include "simulation/dock.hpp"
-#include "play/game_script.hpp"
 #include "simulation/globals.hpp"
 #include "support/offscreen_window.hpp"
 
@@ -391,6 +391,40 @@ TEST_F(SdlBackendTest, AFingerDragsAPlanetOutOfTheDock) {
     Vector3 dropped = camera->WorldToScreenPoint(game->planets[1]->transform().position());
     EXPECT_NEAR(dropped.x, 0.7f * 640, 25);
     EXPECT_NEAR(dropped.y, 0.7f * 360, 25);
+}
+
+}  // namespace
+}  // namespace orrery
+
+namespace orrery {
+namespace {
+
+// The camera's overlay layer is drawn over the scene: a red body on it shows through a blue
+// star that stands between it and the camera, and is hidden by the star without the overlay.
+TEST_F(SdlBackendTest, TheOverlayLayerIsDrawnOverABodyInFrontOfIt) {
+    Open();
+    AddCamera();
+    SceneObject* star = world->CreateObject("star");
+    auto* surface = star->AddComponent<MeshRenderer>();
+    surface->material = Material{{0.1f, 0.2f, 1, 1}, "star", {0, 0, 0, 1}, Look::Star};
+    surface->meshRadius = 6;
+    SceneObject* item = world->CreateObject("item");
+    item->layer = 5;
+    item->transform.localPosition = {0, 0, 8};
+    auto* mesh = item->AddComponent<MeshRenderer>();
+    mesh->material = Material{{1, 0.1f, 0.1f, 1}, "", {1, 0, 0, 1}};
+    mesh->meshRadius = 1;
+    for (int overlay : {-1, 5}) {
+        world->mainCamera()->overlayLayer = overlay;
+        world->RunFrames(1);
+        Pixels pixels;
+        ASSERT_TRUE(backend->RenderToPixels(640, 360, pixels));
+        Rgb seen = At(pixels, 320, 180);  // the middle of the view, where both bodies are
+        if (overlay < 0)
+            EXPECT_GT(seen.b, seen.r) << "the star hides the body behind it";
+        else
+            EXPECT_GT(seen.r, seen.b) << "the overlay shows over the star";
+    }
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// The interface over everything: panels, icons and text in screen pixels, from the painter's
+// triangles and the font's atlas.
+#include <string>
+
+#include "platform/sdl/font.hpp"
+#include "platform/sdl/render_context.hpp"
+#include "platform/sdl/ui_painter.hpp"
+
+namespace orrery {
+
+class InterfacePass {
+  public:
+    std::string Init(const RenderContext& context);
+    void Draw(Frame& frame, Vector2 pointer);
+    bool fontLoaded() const { return fontLoaded_; }
+
+  private:
+    GlProgram program_;
+    GlVertexArray array_;
+    GlBuffer buffer_;
+    GlTexture atlas_;
+    Font font_;
+    bool fontLoaded_ = false;
+    UiPainter painter_{font_};
+};
+
+}  // namespace orrery
