@@ -26,6 +26,7 @@ struct GameRow {
 struct RowsFrom {
     std::int64_t sessions = 1;
     std::int64_t games = 1;
+    bool operator==(const RowsFrom&) const = default;
 };
 
 class StatisticsRowSink {
