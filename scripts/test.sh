@@ -5,5 +5,6 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+scripts/test-fleet.sh
 scripts/test-hardened.sh
 scripts/test-web.sh

@@ -37,7 +37,7 @@ class SendLoop {
             std::string problem = UpsertRows(*server_, kioskId_, batch.sessions, batch.games);
             outbox_->Settle(batch, problem.empty());
             if (!problem.empty()) {
-                Trouble(problem);
+                Trouble(server_->Healthy() ? Kind::answer : Kind::connection, problem);
                 server_.reset();
                 Pause();
                 continue;
@@ -67,11 +67,15 @@ class SendLoop {
     bool Connect() {
         std::string error;
         std::unique_ptr<ServerConnection> server = ServerConnection::Open(config_, error);
-        if (server) error = PrepareSchema(*server, true);
+        if (!server) {
+            Trouble(Kind::connection, error);
+            return false;
+        }
+        error = PrepareSchema(*server, true);
         std::optional<std::int64_t> id;
         if (error.empty()) id = KioskId(*server, config_.kiosk, state_.databaseId, error);
         if (!error.empty()) {
-            Trouble(error);
+            Trouble(server->Healthy() ? Kind::answer : Kind::connection, error);
             return false;
         }
         kioskId_ = *id;
@@ -79,21 +83,26 @@ class SendLoop {
         return true;
     }
 
-    // One warning for each new kind of trouble; the same trouble again says nothing more.
-    void Trouble(const std::string& problem) {
-        if (problem == lastProblem_) return;
-        lastProblem_ = problem;
+    // No server to talk to (down, unreachable, refusing the login), a server that answers
+    // what the fleet cannot use, or this kiosk's own file of what was sent.
+    enum class Kind { none, connection, answer, local };
+
+    // One warning when trouble begins or changes kind; an outage says nothing more while it
+    // lasts, whatever each try meets.
+    void Trouble(Kind kind, const std::string& problem) {
+        if (kind == trouble_) return;
+        trouble_ = kind;
         outbox_->Say(true, "fleet: statistics not sent: " + problem);
     }
 
     void Recovered() {
         retry_ = options_.firstRetrySeconds;
-        if (!announced_ || !lastProblem_.empty()) {
+        if (!announced_ || trouble_ != Kind::none) {
             outbox_->Say(false,
                          "fleet: statistics of kiosk " + config_.kiosk + " reach " + state_.server);
         }
         announced_ = true;
-        lastProblem_.clear();
+        trouble_ = Kind::none;
     }
 
     void SaveMarks() {
@@ -106,7 +115,7 @@ class SendLoop {
         SendState next = state_;
         next.from = marks;
         if (std::string error = WriteSendState(statePath_, next); !error.empty()) {
-            Trouble(error);
+            Trouble(Kind::local, error);
             return;
         }
         state_ = next;
@@ -120,7 +129,7 @@ class SendLoop {
     double retry_;
     std::unique_ptr<ServerConnection> server_;
     std::int64_t kioskId_ = 0;
-    std::string lastProblem_;
+    Kind trouble_ = Kind::none;
     bool announced_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/lab/fleet_command.hpp"
 #include "app/lab/json_reader.hpp"
 #include "app/lab/json_writer.hpp"
 #include "frontend/db.hpp"
@@ -256,6 +257,29 @@ void WriteFleetJson(std::ostream& out, const std::vector<Kiosk>& kiosks, const T
     out << json.str() << '\n';
 }
 
+// The kiosks a fleet's server holds, by name, each as a file's kiosk would be; false, with one
+// line on err, when the server cannot be read at all.
+bool ReadServer(const std::string& address, const StatsOptions& o, std::vector<Kiosk>& kiosks,
+                Totals& fleet, int& read, std::ostream& err) {
+    ServerRead server = ReadServerKiosks(address, o.range.from, o.range.before);
+    if (!server.error.empty()) {
+        err << "orrery-lab stats: " << OneLine(server.error) << '\n';
+        return false;
+    }
+    for (const ServerKiosk& k : server.kiosks) {
+        if (!k.error.empty()) {
+            err << "orrery-lab stats: " << OneLine(k.error) << '\n';
+            kiosks.push_back({k.name, std::nullopt, k.error});
+            continue;
+        }
+        Totals t{k.sessions, k.games, k.stars, k.objects, k.comets, k.blackHoles, k.lastGame};
+        fleet += t;
+        ++read;
+        kiosks.push_back({k.name, t, ""});
+    }
+    return true;
+}
+
 // Every kiosk is read even when some cannot be: each of those gets its line on err, and the
 // status is 1 when some were read, 2 when none was.
 int FleetCommand(const StatsOptions& o, std::ostream& out, std::ostream& err) {
@@ -263,6 +287,10 @@ int FleetCommand(const StatsOptions& o, std::ostream& out, std::ostream& err) {
     Totals fleet;
     int read = 0;
     for (const std::string& path : o.paths) {
+        if (IsServerAddress(path)) {
+            if (!ReadServer(path, o, kiosks, fleet, read, err)) return 2;
+            continue;
+        }
         StatisticsRead r = ReadStatistics(path, o.range);
         if (!r.statistics) {
             err << "orrery-lab stats: " << OneLine(r.error) << '\n';
@@ -326,7 +354,8 @@ int StatsCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         err << "orrery-lab stats: " << OneLine(problem) << '\n';
         return 2;
     }
-    if (o.paths.size() > 1) return FleetCommand(o, out, err);
+    bool server = std::any_of(o.paths.begin(), o.paths.end(), IsServerAddress);
+    if (o.paths.size() > 1 || server) return FleetCommand(o, out, err);
     std::string path = o.paths.empty() ? DB::FilePath() : o.paths.front();
     if (path.empty()) {
         err << "orrery-lab stats: no documents folder; name the file with --db PATH\n";
