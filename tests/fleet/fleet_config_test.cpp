@@ -43,7 +43,9 @@ TEST(FleetConfig, BadFilesAreRefusedInOneLineThatQuotesNoValue) {
     const Case cases[] = {
         {"kiosk = a\n", "names no connection"},
         {"connection = host=x dbname=y password=s3cret-Word\n", "kiosk name"},
-        {"connection = postgresql://a@b/c\nkiosk = a\x01" "b\n", "kiosk name"},
+        {"connection = postgresql://a@b/c\nkiosk = a\x01"
+         "b\n",
+         "kiosk name"},
         {"connection = postgresql://a@b/c\nkiosk = k\nuser_secret = s3cret-Word\n",
          "no setting named user_secret"},
         {"connection = postgresql://a:s3cret-Word@b/c?bogus=1\nkiosk = k\n",

@@ -81,11 +81,11 @@ TEST_F(OutboxTest, MarksStopAtTheNewestSentRowAndAtAnyRowStillWaiting) {
         std::int64_t last, mark;
     };
     const Case cases[] = {
-        {{}, {}, 3, 3},            // nothing happened: the old mark stands
-        {{3, 4, 5}, {}, 3, 5},     // the newest may still change, so it goes again
-        {{3, 4, 5}, {4}, 3, 4},    // a newer form of 4 waits
-        {{7}, {8, 9}, 3, 7},       // rows after the newest sent wait
-        {{}, {2}, 3, 2},           // a waiting row below the old mark
+        {{}, {}, 3, 3},          // nothing happened: the old mark stands
+        {{3, 4, 5}, {}, 3, 5},   // the newest may still change, so it goes again
+        {{3, 4, 5}, {4}, 3, 4},  // a newer form of 4 waits
+        {{7}, {8, 9}, 3, 7},     // rows after the newest sent wait
+        {{}, {2}, 3, 2},         // a waiting row below the old mark
     };
     for (const Case& c : cases) {
         Outbox fresh;

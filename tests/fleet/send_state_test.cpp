@@ -30,11 +30,10 @@ TEST(SendState, WhatIsWrittenIsReadBack) {
 TEST(SendState, ADamagedFileCountsAsNone) {
     TempFolder folder;
     std::string path = folder / "OVData.db.sent";
-    for (const char* text : {"", "orrery fleet sent 1\nabc\nk\ns\n12\n",
-                             "orrery fleet sent 1\nabc\nk\ns\n12\nx\n",
-                             "orrery fleet sent 1\nabc\nk\ns\n0\n1\n",
-                             "something else\nabc\nk\ns\n1\n1\n",
-                             "orrery fleet sent 1\nabc\nk\ns\n99999999999999999999\n1\n"}) {
+    for (const char* text :
+         {"", "orrery fleet sent 1\nabc\nk\ns\n12\n", "orrery fleet sent 1\nabc\nk\ns\n12\nx\n",
+          "orrery fleet sent 1\nabc\nk\ns\n0\n1\n", "something else\nabc\nk\ns\n1\n1\n",
+          "orrery fleet sent 1\nabc\nk\ns\n99999999999999999999\n1\n"}) {
         orrery::testing::WriteText(path, text);
         EXPECT_FALSE(ReadSendState(path)) << text;
     }

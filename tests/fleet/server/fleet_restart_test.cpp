@@ -79,8 +79,8 @@ TEST_F(Restarts, AKioskKilledInTheMiddleOfASendLosesAndDoublesNothing) {
     ::setenv("PGPASSWORD", password.c_str(), 1);
     ASSERT_EQ(lab::FleetCommand({"init", Url()}, out, err), 0) << err.str();
     ::unsetenv("PGPASSWORD");
-    std::vector<std::string> args = {"play", script, "--fleet", conf, "--data-dir",
-                                     kiosk.folder.path()};
+    std::vector<std::string> args = {"play", script,       "--fleet",
+                                     conf,   "--data-dir", kiosk.folder.path()};
     pid_t lab = StartLab(args);
     long long total = 3LL * kSessions, seen = 0;
     bool midway = WaitUntil(
@@ -126,7 +126,9 @@ TEST_F(Restarts, StatsOverTheServerEqualStatsOverTheKiosksFiles) {
     }
     Clock::utcSource = nullptr;
     std::vector<std::vector<std::string>> ranges = {
-        {}, {"--since", "2026-01-02"}, {"--until", "2026-01-02"},
+        {},
+        {"--since", "2026-01-02"},
+        {"--until", "2026-01-02"},
         {"--since", "2026-01-02", "--until", "2026-01-03"}};
     for (const std::vector<std::string>& range : ranges) {
         std::vector<std::string> files = range, server = range;

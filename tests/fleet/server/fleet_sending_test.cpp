@@ -73,9 +73,9 @@ TEST_F(Sending, AScriptedKioskSessionReachesTheServerWithItsFilesRows) {
     Application::UseDataDir(folder.path());
     orrery::testing::WriteText(folder / "play.json", kScript);
     std::ostringstream out, err;
-    ASSERT_EQ(lab::PlayWithFleet(folder / "play.json", WriteConf(folder.path(), "foyer"), 30, out,
-                                 err),
-              0)
+    ASSERT_EQ(
+        lab::PlayWithFleet(folder / "play.json", WriteConf(folder.path(), "foyer"), 30, out, err),
+        0)
         << err.str();
     EXPECT_EQ(err.str(), "");
     std::string file = folder / "documents/OVData.db";
@@ -147,8 +147,9 @@ TEST_F(Sending, AWrongPasswordAndAMissingDatabaseWarnOnceEach) {
 TEST_F(Sending, AServerWhoseTablesDoNotFitWarnsOnceAndPlayGoesOn) {
     for (const char* table : {"game", "session", "kiosk"})
         Admin("other", std::string("DROP TABLE IF EXISTS ") + table);
-    Admin("other", "CREATE TABLE kiosk (id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY, name "
-                   "varchar(3) NOT NULL, database_id text NOT NULL, UNIQUE (name, database_id))");
+    Admin("other",
+          "CREATE TABLE kiosk (id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY, name "
+          "varchar(3) NOT NULL, database_id text NOT NULL, UNIQUE (name, database_id))");
     Admin("other", "GRANT ALL ON kiosk TO kiosk");
     KioskRun kiosk;
     kiosk.Launch(Config(kiosk.folder.path(), "atrium", "", Url("other")));

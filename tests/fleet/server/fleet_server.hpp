@@ -59,9 +59,9 @@ class FleetServer : public ::testing::Test {
     std::string WriteConf(const std::string& folder, const std::string& kiosk,
                           const std::string& extra = "", const std::string& connection = "") {
         std::string path = folder + "/fleet.conf";
-        orrery::testing::WriteText(path, "connection = " + (connection.empty() ? Url() : connection) +
-                                             "\nkiosk = " + kiosk + "\npassword = " + password +
-                                             "\nretry = 0.2\n" + extra);
+        orrery::testing::WriteText(
+            path, "connection = " + (connection.empty() ? Url() : connection) + "\nkiosk = " +
+                      kiosk + "\npassword = " + password + "\nretry = 0.2\n" + extra);
         ::chmod(path.c_str(), 0600);
         return path;
     }
@@ -117,7 +117,8 @@ class FleetServer : public ::testing::Test {
             {kiosk, databaseId});
         EXPECT_TRUE(s.ok()) << s.Error();
         for (int r = 0; r < s.rows(); ++r)
-            rows.sessions.push_back({*value(s, r, 0), value(s, r, 1), value(s, r, 2), value(s, r, 3)});
+            rows.sessions.push_back(
+                {*value(s, r, 0), value(s, r, 1), value(s, r, 2), value(s, r, 3)});
         ServerResult g = server->Run(
             "SELECT local_id, session_id, time, stars_added, objects_added, comets_added, "
             "black_holes FROM game JOIN kiosk k ON k.id = kiosk_id WHERE k.name = $1 AND "
@@ -138,8 +139,8 @@ class FleetServer : public ::testing::Test {
     }
 
     void Control(const std::string& what) {
-        std::string command = std::string(ORRERY_SOURCE_DIR) + "/scripts/fleet-server.sh " + what +
-                              " " + dir;
+        std::string command =
+            std::string(ORRERY_SOURCE_DIR) + "/scripts/fleet-server.sh " + what + " " + dir;
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
