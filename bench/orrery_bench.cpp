@@ -1,7 +1,8 @@
 // The integration cycle and whole headless frames at the scales that matter, beside a limit
 // probe measured in the same run, with memory per asteroid and scene teardown time.
-//   orrery_bench [--threads N] [--isa scalar|sse|avx2] [--quick]
-// Without --threads it measures on one thread and on every hardware thread.
+//   orrery_bench [--threads N] [--isa scalar|sse|avx2|avx512] [--quick] [--compare THREADS]
+// Without --threads it measures on one thread and on every hardware thread; --compare sets one
+// thread against THREADS at many sizes, interleaved.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "limit_probe.hpp"
@@ -23,8 +25,8 @@
 #include "platform/random.hpp"
 #include "platform/task_runner.hpp"
 #include "platform/world.hpp"
-#include "scenes/scenes.hpp"
 #include "play/game_script.hpp"
+#include "scenes/scenes.hpp"
 #include "simulation/globals.hpp"
 #include "simulation/nbody_kernel.hpp"
 
@@ -213,6 +215,50 @@ void MeasureScale(const Scale& s, const std::vector<int>& threadCounts, bool qui
     std::printf("  scene change %.3f s, teardown %.3f s\n", unload, Seconds(torn));
 }
 
+// One thread against `threads` at many sizes, interleaved so that the machine's load weighs on
+// both alike: the median cycle of each, the workers awake (cycles in a row) and after they
+// slept (each cycle after a pause longer than the workers watch for).
+void CompareThreads(int threads, bool quick) {
+    const Scale sizes[] = {{2, 100, 0},    {10, 1000, 10},   {10, 3000, 10},     {10, 10000, 10},
+                           {30, 3000, 30}, {30, 10000, 100}, {101, 1000, 10},    {101, 10000, 100},
+                           {301, 0, 0},    {1001, 0, 0},     {101, 100000, 1000}};
+    std::printf("\none thread against %d, interleaved (median ms of a cycle; speed = one / %d)\n",
+                threads, threads);
+    std::printf("  %-20s %10s %10s %8s %12s %12s %8s\n", "scale", "1 in row", "N in row", "speed",
+                "1 after rest", "N after rest", "speed");
+    for (const Scale& s : sizes) {
+        auto system = std::make_unique<System>(s);
+        GameScript& game = *system->game;
+        const int reps = quick ? 5 : 15;
+        std::vector<double> row[2], rested[2];
+        for (int rep = 0; rep < reps; ++rep) {
+            for (int side = 0; side < 2; ++side) {
+                SetWorkerThreads(side == 0 ? 1 : threads);
+                for (int i = 0; i < 3; ++i)
+                    game.RunGame();
+                row[side].push_back(Median(1,
+                                           [&] {
+                                               for (int k = 0; k < kCyclesInARow; ++k)
+                                                   game.RunGame();
+                                           }) /
+                                    kCyclesInARow);
+                std::this_thread::sleep_for(std::chrono::milliseconds(3));
+                rested[side].push_back(Median(1, [&] { game.RunGame(); }));
+            }
+        }
+        auto median = [](std::vector<double>& t) {
+            std::sort(t.begin(), t.end());
+            return t[t.size() / 2];
+        };
+        const double r1 = median(row[0]), rn = median(row[1]);
+        const double s1 = median(rested[0]), sn = median(rested[1]);
+        char name[32];
+        std::snprintf(name, sizeof name, "(%d, %d, %d)", s.planets, s.asteroids, s.comets);
+        std::printf("  %-20s %10.4f %10.4f %7.2fx %12.4f %12.4f %7.2fx\n", name, r1 * 1e3, rn * 1e3,
+                    r1 / rn, s1 * 1e3, sn * 1e3, s1 / sn);
+    }
+}
+
 // Peak resident memory of `orrery-lab run` on a scenario of that many asteroids, in KiB, or -1
 // when the run fails (a refused scenario measures nothing).
 long LabPeakKiB(const std::string& lab, int asteroids, double* seconds) {
@@ -252,6 +298,7 @@ int main(int argc, char** argv) {
     std::vector<int> threadCounts;
     std::vector<Scale> only;
     bool quick = false;
+    int compare = 0;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--threads" && i + 1 < argc) {
@@ -271,10 +318,12 @@ int main(int argc, char** argv) {
             only.push_back(s);
         } else if (arg == "--quick") {
             quick = true;
+        } else if (arg == "--compare" && i + 1 < argc) {
+            compare = std::max(2, std::atoi(argv[++i]));
         } else {
-            std::fprintf(
-                stderr,
-                "usage: orrery_bench [--threads N] [--isa NAME] [--scale P,A,C] [--quick]\n");
+            std::fprintf(stderr,
+                         "usage: orrery_bench [--threads N] [--isa NAME] [--scale P,A,C] [--quick] "
+                         "[--compare THREADS]\n");
             return 2;
         }
     }
@@ -282,6 +331,10 @@ int main(int argc, char** argv) {
     std::printf("processor: %s, %d hardware threads, kernel %s, load %s\n", Processor().c_str(),
                 TaskRunner::HardwareThreads(), std::string(IsaName(ActiveIsa())).c_str(),
                 Load().c_str());
+    if (compare > 0) {
+        CompareThreads(compare, quick);
+        return 0;
+    }
     if (only.empty()) {
         // First, while this program is small: a forked child's peak counts its parent's pages.
         std::string self = argv[0];

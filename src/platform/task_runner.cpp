@@ -21,6 +21,11 @@ constexpr int kPausesPerLook = 64;
 
 constexpr std::uint64_t kIndexBits = 0xFFFFFFFFull;
 
+// What a job costs to hand out beyond its chunks, measured with `orrery_bench --compare` at the
+// sizes where one thread and all come out even: the job's line and the chunk counters crossing
+// to the workers and the results back, and a sleeper's wake when one must be woken.
+constexpr double kAwakeHandOff = 4000, kAsleepHandOff = 30000;
+
 void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
@@ -81,6 +86,14 @@ TaskRunner::TaskRunner(int threads)
     cpus_.resize(runs_.size());
     for (std::size_t i = 1; i < cpus_.size(); ++i)
         KeepTo(workers_[i - 1], cpus_[i]);
+}
+
+double TaskRunner::HandOffNanoseconds() const {
+    if (workers_.empty()) return 0;
+    for (const Sleeper& sleeper : sleepers_) {
+        if (sleeper.asleep.load(std::memory_order_relaxed)) return kAsleepHandOff;
+    }
+    return kAwakeHandOff;
 }
 
 void TaskRunner::MakeRoomForCaller() {

@@ -47,6 +47,23 @@ class TaskRunner {
         RunJob({run, &task, count, chunk, chunks});
     }
 
+    // The same for a job that takes about `nanoseconds` on one thread: one too short to pay
+    // for handing it out runs on the caller alone, in order.
+    template <class Task>
+    void ParallelFor(std::size_t count, std::size_t chunk, const Task& task, double nanoseconds) {
+        if (!Pays(nanoseconds)) {
+            for (std::size_t begin = 0, index = 0; begin < count; begin += chunk, ++index)
+                task(index, begin, begin + chunk < count ? begin + chunk : count);
+            return;
+        }
+        ParallelFor(count, chunk, task);
+    }
+
+    // Whether a job that takes that long on one thread gains from the workers.
+    bool Pays(double nanoseconds) const {
+        return !workers_.empty() && nanoseconds >= HandOffNanoseconds();
+    }
+
     // The processor that thread (0 is the caller) keeps to, or -1 where threads are not kept.
     int processorOf(int thread) const {
         return cpus_.empty() ? -1 : cpus_[static_cast<std::size_t>(thread)];
@@ -86,6 +103,9 @@ class TaskRunner {
     // each, a job's chunks run on every processor at once. The caller is not held anywhere:
     // when it has moved to a worker's processor, that worker moves to the one it left.
     void MakeRoomForCaller();
+    // What handing a job to the workers costs the caller beyond running it: more while some
+    // worker sleeps and must be woken.
+    double HandOffNanoseconds() const;
     void RunJob(const Job& job);
     void Publish(const Job& job);
     // Copies the job that `ticket` names; false when a later job replaced it meanwhile.

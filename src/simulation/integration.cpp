@@ -57,6 +57,14 @@ constexpr std::size_t kPlanetsPerChunk = 128;
 constexpr std::size_t kCometsPerChunk = 16;
 static_assert(kCometsPerChunk % kKernelLanes == 0);
 
+// What a pass takes on one thread, in nanoseconds, for the task runner to judge whether
+// handing it out pays: a pair's pull takes about 4 ns over the kernel's lanes, a particle's
+// move a nanosecond, a comet's move with its hand-back and tail some hundreds.
+double PullNanoseconds(std::size_t pairs) {
+    return double(pairs) * 4.0 / double(Kernel().lanes);
+}
+constexpr double kNanosecondsPerMove = 1, kNanosecondsPerComet = 300, kNanosecondsPerPlanet = 100;
+
 std::size_t Chunks(std::size_t count, std::size_t chunk) {
     return (count + chunk - 1) / chunk;
 }
@@ -123,8 +131,11 @@ bool GameScript::Pull(bool findHits, TaskRunner& tasks) {
     const std::size_t chunk = ChunkFor(n, 8192);
     ParticleHits* const hits[] = {&roidHits, &cometHits};
     const ParticleArrays arrays[] = {asteroids.arrays(), cometField.arrays()};
-    const std::size_t rows = RowsFor(n, arrays[0].count + arrays[1].count,
-                                     static_cast<std::size_t>(tasks.threadCount()));
+    const std::size_t particles = arrays[0].count + arrays[1].count;
+    const double nanoseconds = PullNanoseconds(n * (particles + n / 2));
+    // A job kept on the caller takes its planet rows in one range.
+    const std::size_t threads = tasks.Pays(nanoseconds) ? std::size_t(tasks.threadCount()) : 1;
+    const std::size_t rows = RowsFor(n, particles, threads);
     const std::size_t rowChunks = Chunks(n, rows);
     const std::size_t chunks[] = {Chunks(arrays[0].count, chunk), Chunks(arrays[1].count, chunk)};
     GrowTo(chunkTouch, rowChunks);
@@ -145,16 +156,18 @@ bool GameScript::Pull(bool findHits, TaskRunner& tasks) {
         if (first)
             hits[f]->touched[c] = std::any_of(first, first + n, [](auto i) { return i >= 0; });
     };
-    tasks.ParallelFor(rowChunks + chunks[0] + chunks[1], 1,
-                      [&](std::size_t c, std::size_t, std::size_t) {
-                          if (c < rowChunks) {
-                              pullRows(c);
-                          } else if (c < rowChunks + chunks[0]) {
-                              pullParticles(0, c - rowChunks);
-                          } else {
-                              pullParticles(1, c - rowChunks - chunks[0]);
-                          }
-                      });
+    tasks.ParallelFor(
+        rowChunks + chunks[0] + chunks[1], 1,
+        [&](std::size_t c, std::size_t, std::size_t) {
+            if (c < rowChunks) {
+                pullRows(c);
+            } else if (c < rowChunks + chunks[0]) {
+                pullParticles(0, c - rowChunks);
+            } else {
+                pullParticles(1, c - rowChunks - chunks[0]);
+            }
+        },
+        nanoseconds);
     if (std::any_of(chunkTouch.begin(), chunkTouch.begin() + static_cast<std::ptrdiff_t>(rowChunks),
                     [](std::uint8_t t) { return t != 0; }))
         return true;
@@ -286,15 +299,17 @@ void GameScript::MovePlanets(TaskRunner& tasks) {
         const Vector3 reference = ReferencePosition();
         const std::size_t chunks = Chunks(n - 1, kPlanetsPerChunk);
         GrowTo(chunkEscape, chunks);
-        tasks.ParallelFor(n - 1, kPlanetsPerChunk,
-                          [&](std::size_t c, std::size_t b, std::size_t e) {
-                              chunkEscape[c] = -1;
-                              for (std::size_t m = b + 1; m <= e; ++m) {
-                                  MovePlanet(m);
-                                  if (Escaped(reference, planets[m]->transform()))
-                                      chunkEscape[c] = static_cast<std::int64_t>(m);
-                              }
-                          });
+        tasks.ParallelFor(
+            n - 1, kPlanetsPerChunk,
+            [&](std::size_t c, std::size_t b, std::size_t e) {
+                chunkEscape[c] = -1;
+                for (std::size_t m = b + 1; m <= e; ++m) {
+                    MovePlanet(m);
+                    if (Escaped(reference, planets[m]->transform()))
+                        chunkEscape[c] = static_cast<std::int64_t>(m);
+                }
+            },
+            double(n) * kNanosecondsPerPlanet);
         for (std::size_t c = chunks; c-- > 0 && last <= 0;)
             last = std::max(last, chunkEscape[c]);
     }
@@ -342,16 +357,21 @@ void GameScript::MoveParticles(TaskRunner& tasks) {
         });
         return last;
     };
-    tasks.ParallelFor(roidChunks + cometChunks, 1, [&](std::size_t c, std::size_t, std::size_t) {
-        if (c < roidChunks) {
-            const std::size_t begin = c * roidChunk;
-            chunkEscape[c] = moveRoids(begin, std::min(begin + roidChunk, roids.count));
-        } else {
-            const std::size_t begin = (c - roidChunks) * kCometsPerChunk;
-            chunkEscape[c] =
-                MoveComets(reference, begin, std::min(begin + kCometsPerChunk, cometField.count()));
-        }
-    });
+    const double nanoseconds = double(roids.count) * kNanosecondsPerMove +
+                               double(cometField.count()) * kNanosecondsPerComet;
+    tasks.ParallelFor(
+        roidChunks + cometChunks, 1,
+        [&](std::size_t c, std::size_t, std::size_t) {
+            if (c < roidChunks) {
+                const std::size_t begin = c * roidChunk;
+                chunkEscape[c] = moveRoids(begin, std::min(begin + roidChunk, roids.count));
+            } else {
+                const std::size_t begin = (c - roidChunks) * kCometsPerChunk;
+                chunkEscape[c] = MoveComets(reference, begin,
+                                            std::min(begin + kCometsPerChunk, cometField.count()));
+            }
+        },
+        nanoseconds);
     auto lastOf = [&](std::size_t from, std::size_t to) -> std::int64_t {
         for (std::size_t c = to; c-- > from;) {
             if (chunkEscape[c] >= 0) return chunkEscape[c];

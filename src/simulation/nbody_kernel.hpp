@@ -74,6 +74,7 @@ struct KernelOps {
     // range farther than 1000 from the reference body, or -1.
     std::int64_t (*moveParticles)(const ParticleArrays& particles, std::size_t begin,
                                   std::size_t end, float deltaT, float g, const EscapeTest* escape);
+    std::size_t lanes;
 };
 
 enum class Isa { Scalar, Sse, Avx2, Avx512, Simd128 };

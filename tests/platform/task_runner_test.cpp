@@ -48,6 +48,34 @@ TEST(TaskRunner, EveryChunkRunsOnceWithItsOwnBoundsOnAnyThreadCount) {
     }
 }
 
+// A job shorter than its hand-off stays on the caller, in order, whatever the runner's size;
+// one long enough goes to the workers and still runs each chunk once.
+TEST(TaskRunner, AShortJobRunsOnTheCallerAndALongOneOnTheWorkers) {
+    TaskRunner runner(4);
+    EXPECT_FALSE(runner.Pays(100)) << "a tenth of a microsecond never pays for a hand-off";
+    EXPECT_TRUE(runner.Pays(1e9)) << "a second always does";
+    EXPECT_FALSE(TaskRunner(1).Pays(1e9)) << "a runner without workers keeps every job";
+    const auto caller = std::this_thread::get_id();
+    std::vector<std::size_t> order, bounds;
+    bool elsewhere = false;
+    runner.ParallelFor(
+        95, 10,
+        [&](std::size_t index, std::size_t b, std::size_t e) {
+            order.push_back(index);
+            bounds.push_back(e - b);
+            elsewhere = elsewhere || std::this_thread::get_id() != caller;
+        },
+        100.0);
+    EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(bounds.back(), 5u);
+    EXPECT_FALSE(elsewhere);
+    std::vector<std::atomic<int>> runs(64);
+    runner.ParallelFor(
+        64, 1, [&](std::size_t index, std::size_t, std::size_t) { ++runs[index]; }, 1e9);
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        EXPECT_EQ(runs[i], 1) << "chunk " << i;
+}
+
 TEST(TaskRunner, OneThreadRunsTheChunksInOrderOnTheCallersThread) {
     TaskRunner runner(1);
     std::vector<std::size_t> order;

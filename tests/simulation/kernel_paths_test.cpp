@@ -51,12 +51,13 @@ nlohmann::json Crowd(Dice& dice) {
     return s;
 }
 
-// Dense clouds around stars far apart: many swallows across many chunks, no merges.
+// Dense clouds around stars far apart: many swallows across many chunks, no merges. Big enough
+// that its cycles are handed to the workers even when they have to be woken.
 nlohmann::json Swarm(Dice& dice) {
     nlohmann::json s = {{"seed", 4}, {"planets", {Sun(333000)}}};
     std::vector<std::pair<float, float>> centres{{0, 0}};
-    for (int i = 0; i < 3; ++i) {
-        centres.emplace_back(dice.Uniform(-30, 30), dice.Uniform(-30, 30));
+    for (int i = 0; i < 7; ++i) {
+        centres.emplace_back(dice.Uniform(-80, 80), dice.Uniform(-80, 80));
         s["planets"].push_back({{"title", i ? "p" : "Sun"},
                                 {"isStar", true},
                                 {"mass", 2e5},
