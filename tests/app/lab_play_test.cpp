@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -115,6 +116,33 @@ TEST(LabPlay, TheReportHoldsTheSceneTheControllerTheRigAndTheDock) {
     EXPECT_NE(std::find(r["log"].begin(), r["log"].end(), "place: (0.00, 0.00, 0.00)"),
               r["log"].end());
     EXPECT_TRUE(r["sounds"].is_array());
+}
+
+// A script that asks for the interface gets every shown element with its kind and pixels; one
+// that does not gets the report it always got.
+TEST(LabPlay, TheInterfaceIsListedInPixelsOnlyWhenAsked) {
+    const char* screen = R"("platform": "mobile", "screen": [1170, 2532], "pixelRatio": 3)";
+    nlohmann::json plain = PlayJson(std::string("{") + screen + "}");
+    EXPECT_FALSE(plain.contains("ui"));
+    nlohmann::json r = PlayJson(std::string("{") + screen + R"(, "ui": true})");
+    ASSERT_TRUE(r.contains("ui"));
+    r.erase("ui");
+    EXPECT_EQ(r, plain) << "asking for the interface changes nothing else";
+    nlohmann::json ui = PlayJson(std::string("{") + screen + R"(, "ui": true})")["ui"];
+    std::map<std::string, nlohmann::json> byName;
+    for (const auto& e : ui)
+        byName[e["name"]] = e;
+    ASSERT_TRUE(byName.count("Mode Button"));
+    EXPECT_EQ(byName["Mode Button"]["kind"], "button");
+    EXPECT_EQ(byName["Mode Button"]["rect"], nlohmann::json::parse("[1014, 2376, 132, 132]"))
+        << "44 points at three pixels each, 8 points from the top right";
+    EXPECT_EQ(byName["Readout Panel"]["kind"], "panel");
+    EXPECT_EQ(byName["Drag Hint Text"]["kind"], "text");
+    EXPECT_EQ(byName["Drag Hint Text"]["on"], "Drag Hint");
+    EXPECT_EQ(byName["Drag Hint Text"]["lines"].size(), 4u);
+    EXPECT_EQ(byName["Earth"]["kind"], "dock item");
+    EXPECT_EQ(byName["Earth"]["on"], "Dock Strip");
+    EXPECT_FALSE(byName.count("Release Focus")) << "Cam Mode's button is hidden in placing mode";
 }
 
 TEST(LabPlay, LeavingPlayReportsTheSceneReached) {
