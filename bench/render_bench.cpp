@@ -22,8 +22,9 @@
 #include "platform/sdl/sdl_backend.hpp"
 #include "platform/task_runner.hpp"
 #include "platform/world.hpp"
-#include "scenes/scenes.hpp"
 #include "play/game_script.hpp"
+#include "play/saved_system.hpp"
+#include "scenes/scenes.hpp"
 #include "simulation/globals.hpp"
 
 namespace orrery {

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Globals::volumeOn = true;
     GameScript::placeTutorialDone = false;
     GameScript::camTutorialDone = true;
-    Globals::LoadGame();
+    LoadSettings();
     Save wanted = decoded.save.value_or(Save{true, false, true});
     if (Globals::volumeOn != wanted.volumeOn ||
         GameScript::placeTutorialDone != wanted.placeTutorialDone ||

@@ -3,10 +3,10 @@
 // look of its own for life.
 #include <cstdint>
 
+#include "bodies/spawning.hpp"
 #include "platform/rendering.hpp"
 #include "platform/task_runner.hpp"
 #include "platform/world.hpp"
-#include "play/game_script.hpp"
 
 namespace orrery {
 
@@ -21,46 +21,47 @@ void SeedBySerial(const AsteroidList& asteroids, ImpostorSwarm& swarm) {
 }
 }  // namespace
 
-SceneObject* GameScript::AsteroidSwarm() const {
-    ImpostorSwarm* shown = roidSwarm.get();
+SceneObject* AsteroidSwarm(const GameState& game) {
+    ImpostorSwarm* shown = game.roidSwarm.get();
     return shown ? &shown->gameObject() : nullptr;
 }
 
 // The asteroids are members of one object under `system` with the template's name and look;
 // each is drawn as a copy of the template would be.
-void GameScript::ShowAsteroidSwarm() {
-    if (ImpostorSwarm* shown = roidSwarm.get(); shown && !shown->gameObject().IsDestroyPending())
+void ShowAsteroidSwarm(GameState& game) {
+    if (ImpostorSwarm* shown = game.roidSwarm.get();
+        shown && !shown->gameObject().IsDestroyPending())
         return;
-    SceneObject* object = world().CreateObject(asteroid->name, &system->transform);
-    object->tag = asteroid->tag;
-    object->layer = asteroid->layer;
-    object->SetActive(asteroid->activeSelf());
+    SceneObject* object = game.world().CreateObject(game.asteroid->name, &game.system->transform);
+    object->tag = game.asteroid->tag;
+    object->layer = game.asteroid->layer;
+    object->SetActive(game.asteroid->activeSelf());
     auto* swarm = object->AddComponent<ImpostorSwarm>();
-    swarm->memberScale = asteroid->transform.localScale;
-    if (const auto* look = asteroid->GetComponent<MeshRenderer>()) {
+    swarm->memberScale = game.asteroid->transform.localScale;
+    if (const auto* look = game.asteroid->GetComponent<MeshRenderer>()) {
         swarm->meshRadius = look->meshRadius;
         swarm->material = look->material;
     }
-    swarm->place = [game = Ref<GameScript>(this)](ImpostorSwarm& shown) {
-        if (!game) return;
-        game->PlaceAsteroids(shown);
-        SeedBySerial(game->asteroids, shown);
+    swarm->place = [state = Ref<GameState>(&game)](ImpostorSwarm& shown) {
+        if (!state) return;
+        PlaceAsteroids(*state, shown);
+        SeedBySerial(state->asteroids, shown);
     };
-    roidSwarm = swarm;
+    game.roidSwarm = swarm;
 }
 
 // Asteroid.Place for every asteroid, when a frame is drawn: nothing else looks at their scene
 // positions. The swarm shows each where its own object would stand.
-void GameScript::PlaceAsteroids(ImpostorSwarm& swarm) const {
+void PlaceAsteroids(const GameState& game, ImpostorSwarm& swarm) {
     std::vector<Vector3>& positions = swarm.positions;
     const Transform& shown = swarm.transform();
-    positions.resize(asteroids.size());
-    const bool direct = distPerUnit == 1 && shown.IsIdentityChain();
-    const float d = distPerUnit;
+    positions.resize(game.asteroids.size());
+    const bool direct = game.distPerUnit == 1 && shown.IsIdentityChain();
+    const float d = game.distPerUnit;
     Tasks().ParallelFor(
-        asteroids.lanes(), 8192, [&](std::size_t, std::size_t begin, std::size_t end) {
-            asteroids.ForEachLane(begin, end, [&](std::size_t lane, std::size_t index) {
-                Vector3 at = asteroids.PositionAt(lane);
+        game.asteroids.lanes(), 8192, [&](std::size_t, std::size_t begin, std::size_t end) {
+            game.asteroids.ForEachLane(begin, end, [&](std::size_t lane, std::size_t index) {
+                Vector3 at = game.asteroids.PositionAt(lane);
                 positions[index] = direct ? at : shown.InverseTransformPoint(at / d);
             });
         });

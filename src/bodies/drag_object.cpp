@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bodies/spawning.hpp"
 #include "platform/float_functions.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
-#include "play/game_script.hpp"
 #include "simulation/platform_rules.hpp"
 
 namespace orrery {
@@ -27,7 +27,7 @@ Vector2 MouseOnScreen() {
 void DragObject::Start() {
     startScale = transform().localScale.x;
     if (SceneObject* scripts = world().Find("Scripts"))
-        gameScript = scripts->GetComponent<GameScript>();
+        gameScript = scripts->GetComponent<GameState>();
     SetStartPos();
     if (type == "belt") line = GetComponent<Line>();
 }
@@ -46,7 +46,7 @@ void DragObject::OnTouchMove(const Touch& t) {
 }
 
 void DragObject::OnTouchUp(const Touch& t) {
-    Release(GameScript::IsPointerOverUIObject(t));
+    Release(GameState::IsPointerOverUIObject(t));
     touchId = -1;
 }
 
@@ -112,11 +112,11 @@ void DragObject::AddObject() {
     if (!gameScript) return;
     Vector3 p = transform().position();
     if (type == "planet") {
-        if (auto* record = GetComponent<Planet>()) gameScript->AddPlanet(p, *record);
+        if (auto* record = GetComponent<Planet>()) AddPlanet(*gameScript, p, *record);
     } else if (type == "belt") {
-        gameScript->AddBelt(p.x, p.y);
+        AddBelt(*gameScript, p.x, p.y);
     } else if (type == "cluster") {
-        gameScript->AddCluster(p.x, p.y);
+        AddCluster(*gameScript, p.x, p.y);
     }
 }
 

@@ -11,7 +11,7 @@
 
 namespace orrery {
 
-class GameScript;
+class GameState;
 
 class DragObject : public ComponentOf<DragObject, DockItem> {
   public:
@@ -22,7 +22,7 @@ class DragObject : public ComponentOf<DragObject, DockItem> {
     float scaleDelta = 0;
     int scaleSteps = 10;
     int curStep = 0;
-    Ref<GameScript> gameScript;
+    Ref<GameState> gameScript;
     Ref<Line> line;
     int segments = 50;
     Vector3 screenPoint{0.0f};

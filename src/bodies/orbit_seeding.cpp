@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "play/game_script.hpp"
+#include "bodies/spawning.hpp"
 
 namespace orrery {
 
@@ -41,33 +41,34 @@ MassSums SumOver(const std::vector<Planet*>& planets, int count) {
 
 }  // namespace
 
-void GameScript::UpdateSystem(int i) {
-    MassSums old = SumOver(planets, numPlanets - 1);
-    Planet& body = *planets[static_cast<std::size_t>(i)];
+void UpdateSystem(GameState& game, int i) {
+    MassSums old = SumOver(game.planets, game.numPlanets - 1);
+    Planet& body = *game.planets[static_cast<std::size_t>(i)];
     float ex = body.x - old.Sx / old.M;
     float ey = body.y - old.Sy / old.M;
-    OrbitalVelocity orbit = CircularVelocity(ex, ey, old.M, magicNumber);
+    OrbitalVelocity orbit = CircularVelocity(ex, ey, old.M, game.magicNumber);
     body.vx = old.Px / old.M + orbit.vx;
     body.vy = old.Py / old.M + orbit.vy;
 
-    MassSums all = SumOver(planets, numPlanets);
+    MassSums all = SumOver(game.planets, game.numPlanets);
     float driftX = all.Px / all.M, driftY = all.Py / all.M;
-    for (int j = 0; j < numPlanets; ++j) {
-        Planet& p = *planets[static_cast<std::size_t>(j)];
+    for (int j = 0; j < game.numPlanets; ++j) {
+        Planet& p = *game.planets[static_cast<std::size_t>(j)];
         p.vx -= driftX;
         p.vy -= driftY;
     }
 }
 
-void GameScript::UpdateSystemRoids(int fromA) {
-    const MassSums c = SumOver(planets, numPlanets);
-    for (std::size_t k = static_cast<std::size_t>(std::max(fromA, 0)); k < asteroids.size(); ++k) {
-        Asteroid a = asteroids[k];
+void UpdateSystemRoids(GameState& game, int fromA) {
+    const MassSums c = SumOver(game.planets, game.numPlanets);
+    for (std::size_t k = static_cast<std::size_t>(std::max(fromA, 0)); k < game.asteroids.size();
+         ++k) {
+        Asteroid a = game.asteroids[k];
         OrbitalVelocity orbit =
-            CircularVelocity(a.x - c.Sx / c.M, a.y - c.Sy / c.M, c.M, magicNumber);
+            CircularVelocity(a.x - c.Sx / c.M, a.y - c.Sy / c.M, c.M, game.magicNumber);
         a.vx = orbit.vx;
         a.vy = orbit.vy;
-        asteroids.Write(k, a);
+        game.asteroids.Write(k, a);
     }
 }
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bodies/spawning.hpp"
 #include "platform/application.hpp"
 #include "platform/float_functions.hpp"
 #include "platform/random.hpp"
 #include "platform/world.hpp"
-#include "play/game_script.hpp"
 #include "simulation/platform_rules.hpp"
 #include "simulation/play_statistics.hpp"
 
@@ -15,7 +15,7 @@ namespace orrery {
 
 namespace {
 
-Planet* SpawnPlanet(GameScript& game) {
+Planet* SpawnPlanet(GameState& game) {
     if (!game.planet || !game.system) return nullptr;
     SceneObject* body = game.world().Instantiate(*game.planet, &game.system->transform);
     return body->GetComponent<Planet>();
@@ -23,23 +23,24 @@ Planet* SpawnPlanet(GameScript& game) {
 
 }  // namespace
 
-Vector2 GameScript::MapDropPoint(float x, float y) const {
-    return {camOffset.x + (x - camOffset.x) * CAMDIFF, camOffset.y + (y - camOffset.y) * CAMDIFF};
+Vector2 MapDropPoint(const GameState& game, float x, float y) {
+    return {game.camOffset.x + (x - game.camOffset.x) * game.CAMDIFF,
+            game.camOffset.y + (y - game.camOffset.y) * game.CAMDIFF};
 }
 
-std::optional<Asteroid> GameScript::SpawnAsteroid(float x, float y) {
-    if (!asteroid || !system) return std::nullopt;
-    const auto* record = asteroid->GetComponent<AsteroidRecord>();
+std::optional<Asteroid> SpawnAsteroid(GameState& game, float x, float y) {
+    if (!game.asteroid || !game.system) return std::nullopt;
+    const auto* record = game.asteroid->GetComponent<AsteroidRecord>();
     if (!record) return std::nullopt;
-    ShowAsteroidSwarm();
+    ShowAsteroidSwarm(game);
     Asteroid roid = record->values;
     roid.x = x;
     roid.y = y;
     return roid;
 }
 
-void GameScript::AddPlanet(Vector3 pos, const Planet& obj) {
-    Planet* body = SpawnPlanet(*this);
+void AddPlanet(GameState& game, Vector3 pos, const Planet& obj) {
+    Planet* body = SpawnPlanet(game);
     if (!body) return;
     body->title = obj.title;
     body->isStar = obj.isStar;
@@ -48,25 +49,25 @@ void GameScript::AddPlanet(Vector3 pos, const Planet& obj) {
     body->mass = obj.mass;
     body->scale = obj.scale;
     body->radius = obj.radius;
-    Vector2 p = MapDropPoint(pos.x, pos.y);
+    Vector2 p = MapDropPoint(game, pos.x, pos.y);
     body->x = p.x;
     body->y = p.y;
-    planets.push_back(body);
-    if (numPlanets == 1 && CurrentPlatform().playsTheme && theme) theme->Play();
-    numPlanets += 1;
+    game.planets.push_back(body);
+    if (game.numPlanets == 1 && CurrentPlatform().playsTheme && game.theme) game.theme->Play();
+    game.numPlanets += 1;
     if (obj.isStar) {
-        starsAdded += 1;
+        game.starsAdded += 1;
     } else {
-        objectsAdded += 1;
+        game.objectsAdded += 1;
     }
-    UpdateDatabase();
-    UpdateSystem(numPlanets - 1);
-    ObjectAdded();
+    UpdateDatabase(game);
+    UpdateSystem(game, game.numPlanets - 1);
+    ObjectAdded(game);
 }
 
-void GameScript::AddBelt(float x, float y) {
-    Vector2 o(camOffset.x, camOffset.y);
-    Vector2 p = MapDropPoint(x, y);
+void AddBelt(GameState& game, float x, float y) {
+    Vector2 o(game.camOffset.x, game.camOffset.y);
+    Vector2 p = MapDropPoint(game, x, y);
     float ex = p.x - o.x, ey = p.y - o.y;
     float R = std::sqrt(ex * ex + ey * ey);
     // Halves go to the even neighbour under the default rounding mode.
@@ -75,77 +76,78 @@ void GameScript::AddBelt(float x, float y) {
         float theta = Random::Range(0.0f, 1.0f) * 6.28f;
         float t = Random::Range(0.0f, 1.0f);
         float rho = (R - R / 15) + ((R + R / 15) - (R - R / 15)) * t;
-        std::optional<Asteroid> roid = SpawnAsteroid(rho * Cos(theta) + o.x * distPerUnit,
-                                                     rho * Sin(theta) + o.y * distPerUnit);
+        std::optional<Asteroid> roid =
+            SpawnAsteroid(game, rho * Cos(theta) + o.x * game.distPerUnit,
+                          rho * Sin(theta) + o.y * game.distPerUnit);
         if (!roid) return;
-        asteroids.push_back(*roid);
-        numRoids += 1;
+        game.asteroids.push_back(*roid);
+        game.numRoids += 1;
     }
-    objectsAdded += 1;
-    UpdateDatabase();
-    UpdateSystemRoids(static_cast<int>(asteroids.size()) - n);
-    ObjectAdded();
+    game.objectsAdded += 1;
+    UpdateDatabase(game);
+    UpdateSystemRoids(game, static_cast<int>(game.asteroids.size()) - n);
+    ObjectAdded(game);
 }
 
-void GameScript::AddCluster(float x, float y) {
-    Vector2 c = MapDropPoint(x, y);
-    for (int i = 0; i < GameScript::kClusterSize; ++i) {
+void AddCluster(GameState& game, float x, float y) {
+    Vector2 c = MapDropPoint(game, x, y);
+    for (int i = 0; i < GameState::kClusterSize; ++i) {
         float theta = Random::Range(0.0f, 1.0f) * 6.28f;
         float t = Random::Range(0.0f, 1.0f);
         float rho = t * 0.5f;
         std::optional<Asteroid> roid =
-            SpawnAsteroid(c.x + rho * Cos(theta), c.y + rho * Sin(theta));
+            SpawnAsteroid(game, c.x + rho * Cos(theta), c.y + rho * Sin(theta));
         if (!roid) return;
-        numRoids += 1;
-        asteroids.push_back(*roid);
+        game.numRoids += 1;
+        game.asteroids.push_back(*roid);
     }
-    objectsAdded += 1;
-    UpdateDatabase();
-    UpdateSystemRoids(static_cast<int>(asteroids.size()) - GameScript::kClusterSize);
-    ObjectAdded();
+    game.objectsAdded += 1;
+    UpdateDatabase(game);
+    UpdateSystemRoids(game, static_cast<int>(game.asteroids.size()) - GameState::kClusterSize);
+    ObjectAdded(game);
 }
 
-void GameScript::AddPlanet() {
+void AddPlanets(GameState& game) {
     for (int i = 0; i < 10; ++i) {
         float x = Random::Range(-100.0f, 100.0f);
         float y = Random::Range(-100.0f, 100.0f);
-        Planet* body = SpawnPlanet(*this);
+        Planet* body = SpawnPlanet(game);
         if (!body) return;
         body->x = x;
         body->y = y;
-        planets.push_back(body);
-        numPlanets += 1;
-        UpdateSystem(numPlanets - 1);
+        game.planets.push_back(body);
+        game.numPlanets += 1;
+        UpdateSystem(game, game.numPlanets - 1);
     }
 }
 
-void GameScript::AddPlanet(Vector3 pos) {
-    Planet* body = SpawnPlanet(*this);
+void AddPlanet(GameState& game, Vector3 pos) {
+    Planet* body = SpawnPlanet(game);
     if (!body) return;
-    body->x = pos.x + camOffset.x * distPerUnit;
-    body->y = pos.y + camOffset.y * distPerUnit;
-    planets.push_back(body);
-    numPlanets += 1;
-    UpdateSystem(numPlanets - 1);
-    if (objCount) objCount->text = std::to_string(numPlanets) + " Objects";
+    body->x = pos.x + game.camOffset.x * game.distPerUnit;
+    body->y = pos.y + game.camOffset.y * game.distPerUnit;
+    game.planets.push_back(body);
+    game.numPlanets += 1;
+    UpdateSystem(game, game.numPlanets - 1);
+    if (game.objCount) game.objCount->text = std::to_string(game.numPlanets) + " Objects";
 }
 
-void GameScript::ObjectAdded() {
-    if ((placeTutorialDone && !CurrentPlatform().repeatsTutorials) || dragged) return;
-    dragged = true;
-    SetShown(drag, false);
-    SetShown(swipe, true);
+void ObjectAdded(GameState& game) {
+    if ((game.placeTutorialDone && !CurrentPlatform().repeatsTutorials) || game.dragged) return;
+    game.dragged = true;
+    SetShown(game.drag, false);
+    SetShown(game.swipe, true);
 }
 
-void GameScript::UpdateDatabase() {
+void UpdateDatabase(GameState& game) {
     if (Application::isEditor || !CurrentPlatform().keepsStatistics) return;
-    if (!(curIntTime > static_cast<float>(updateInterval))) return;
+    if (!(game.curIntTime > static_cast<float>(game.updateInterval))) return;
     // Without a loader there is nowhere to write; the counts are dropped as a write would.
-    if (PlayStatistics* statistics = FindStatistics(world())) {
-        statistics->AddObjects(starsAdded, objectsAdded, cometsAdded);
+    if (PlayStatistics* statistics = FindStatistics(game.world())) {
+        statistics->AddObjects(game.starsAdded, game.objectsAdded, game.cometsAdded);
     }
-    curIntTime = 0;
-    objectsAdded = cometsAdded = starsAdded = 0;
+    game.curIntTime = 0;
+    game.objectsAdded = game.cometsAdded = game.starsAdded = 0;
 }
 
 }  // namespace orrery

@@ -1,10 +1,12 @@
 #include "frontend/intro.hpp"
 
+#include "frontend/settings_file.hpp"
+
 #include "platform/application.hpp"
 #include "platform/input.hpp"
+#include "platform/scene_object.hpp"
 #include "platform/screen.hpp"
 #include "platform/world.hpp"
-#include "platform/scene_object.hpp"
 #include "simulation/globals.hpp"
 #include "simulation/platform_rules.hpp"
 #include "simulation/play_statistics.hpp"
@@ -23,7 +25,7 @@ void Intro::Start() {
         SwapVolGraphic();
         SwapFSGraphic();
     } else if (platform.menuReadsSettings) {
-        Globals::LoadGame();
+        LoadSettings();
         SwapVolGraphic();
     }
     if (Globals::mobile == "ios" && platform.mobileSystem) SetShown(closeBtn, false);
@@ -48,7 +50,7 @@ void Intro::StartGame() {
 void Intro::ToggleVolume() {
     Globals::volumeOn = !Globals::volumeOn;
     SwapVolGraphic();
-    Globals::SaveGame();
+    SaveSettings();
 }
 
 void Intro::ToggleFS() {

@@ -3,7 +3,7 @@
 #include "platform/application.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
-#include "play/game_script.hpp"
+#include "simulation/game_state.hpp"
 #include "simulation/globals.hpp"
 
 namespace orrery {
@@ -25,20 +25,20 @@ DecodedSave ReadSettingsFile(const std::string& path) {
 
 // A run that has chosen no folders (a test of the play scene alone) keeps its settings in
 // memory only.
-void Globals::SaveGame() {
+void SaveSettings() {
     std::string path = SettingsFilePath();
     if (path.empty()) return;
     Save save;
     save.volumeOn = Globals::volumeOn;
-    save.placeTutorialDone = GameScript::placeTutorialDone;
-    save.camTutorialDone = GameScript::camTutorialDone;
+    save.placeTutorialDone = GameState::placeTutorialDone;
+    save.camTutorialDone = GameState::camTutorialDone;
     std::string error;
     if (!Files::WriteAtomically(path, EncodeSave(save), error)) {
         Log::Warning("settings not saved: " + error);
     }
 }
 
-void Globals::LoadGame() {
+void LoadSettings() {
     std::string path = SettingsFilePath();
     if (path.empty() || !Files::Exists(path)) return;
     DecodedSave decoded = ReadSettingsFile(path);
@@ -47,8 +47,8 @@ void Globals::LoadGame() {
         return;
     }
     Globals::volumeOn = decoded.save->volumeOn;
-    GameScript::placeTutorialDone = decoded.save->placeTutorialDone;
-    GameScript::camTutorialDone = decoded.save->camTutorialDone;
+    GameState::placeTutorialDone = decoded.save->placeTutorialDone;
+    GameState::camTutorialDone = decoded.save->camTutorialDone;
 }
 
 }  // namespace orrery

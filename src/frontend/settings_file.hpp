@@ -16,4 +16,10 @@ std::string SettingsFilePath();
 // Reads a settings file from disk: a missing, unreadable or damaged file gives an error.
 DecodedSave ReadSettingsFile(const std::string& path);
 
+// The game's save and load of its settings. A run that has chosen no folders (a test of the
+// play scene alone) keeps its settings in memory only; a missing or damaged file changes
+// nothing.
+void SaveSettings();
+void LoadSettings();
+
 }  // namespace orrery

@@ -9,7 +9,7 @@
 #include "frontend/particle_lists.hpp"
 #include "platform/files.hpp"
 #include "platform/world.hpp"
-#include "play/game_script.hpp"
+#include "simulation/game_state.hpp"
 #include "simulation/globals.hpp"
 #include "simulation/platform_rules.hpp"
 
@@ -114,43 +114,6 @@ ParticleState CaptureParticle(const Body& b) {
     return {b.x, b.y, b.z, b.vx, b.vy};
 }
 
-void ApplyPlanet(Planet& p, const PlanetState& s) {
-    p.title = s.title;
-    p.isStar = s.isStar;
-    p.mass = s.mass;
-    p.scale = s.scale;
-    p.x = s.x;
-    p.y = s.y;
-    p.z = s.z;
-    p.vx = s.vx;
-    p.vy = s.vy;
-    if (!s.color && !s.surface) return;
-    // A surface without a colour keeps the template's colour.
-    auto* mesh = p.GetComponent<MeshRenderer>();
-    Material material = mesh ? mesh->material : Material{};
-    if (s.color) {
-        material.color = {s.color->x, s.color->y, s.color->z, 1};
-        p.trailColor = *s.color;
-    }
-    material.texture = s.surface ? *s.surface : (s.isStar ? "star" : "planet");
-    material.emission = {0, 0, 0, 1};
-    material.look = s.isStar ? Look::Star : Look::Surface;
-    p.planetMaterial = material;
-}
-
-template <class Body>
-Body* SpawnParticle(World& world, GameScript& game, const Ref<SceneObject>& from,
-                    const ParticleState& s) {
-    SceneObject* object = world.Instantiate(*from, &game.system->transform);
-    auto* b = object->GetComponent<Body>();
-    b->x = s.x;
-    b->y = s.y;
-    b->z = s.z;
-    b->vx = s.vx;
-    b->vy = s.vy;
-    return b;
-}
-
 // Counts the values of a JSON text without keeping them, and stops past the cap.
 class ValueCounter : public nlohmann::json_sax<Json> {
   public:
@@ -247,6 +210,30 @@ ParticleState ReadParticleState(const FieldReader& f,
     return ReadMotion(f);
 }
 
+void ApplyPlanet(Planet& p, const PlanetState& s) {
+    p.title = s.title;
+    p.isStar = s.isStar;
+    p.mass = s.mass;
+    p.scale = s.scale;
+    p.x = s.x;
+    p.y = s.y;
+    p.z = s.z;
+    p.vx = s.vx;
+    p.vy = s.vy;
+    if (!s.color && !s.surface) return;
+    // A surface without a colour keeps the template's colour.
+    auto* mesh = p.GetComponent<MeshRenderer>();
+    Material material = mesh ? mesh->material : Material{};
+    if (s.color) {
+        material.color = {s.color->x, s.color->y, s.color->z, 1};
+        p.trailColor = *s.color;
+    }
+    material.texture = s.surface ? *s.surface : (s.isStar ? "star" : "planet");
+    material.emission = {0, 0, 0, 1};
+    material.look = s.isStar ? Look::Star : Look::Surface;
+    p.planetMaterial = material;
+}
+
 SystemState ReadSystemFields(const FieldReader& f, ParticleLists* lists) {
     SystemState s;
     s.deltaT = f.Float("deltaT", -0.02f, Limits::kDeltaT);
@@ -289,7 +276,7 @@ SystemState ReadSystemFile(const std::string& path) {
     }
 }
 
-SystemState CaptureSystem(const GameScript& game) {
+SystemState CaptureSystem(const GameState& game) {
     SystemState s;
     s.platform = Globals::version;
     s.deltaT = game.deltaT;
@@ -328,52 +315,6 @@ std::string WriteSystem(const SystemState& s) {
     // What a reader would refuse is not written: a saved system always loads.
     ReadSystem(text);
     return text;
-}
-
-// An asteroid has no object of its own: the template's record with the saved state.
-bool AppendAsteroid(GameScript& game, const ParticleState& s) {
-    std::optional<Asteroid> roid = game.SpawnAsteroid(s.x, s.y);
-    if (!roid) return false;
-    roid->z = s.z;
-    roid->vx = s.vx;
-    roid->vy = s.vy;
-    game.asteroids.push_back(*roid);
-    return true;
-}
-
-void StartSystem(World& world, GameScript& game, const SystemState& s) {
-    game.deltaT = s.deltaT;
-    game.cyclesPerDraw = s.cyclesPerDraw;
-    game.camOffset = Vector3(s.camOffset, 0);
-    Planet* reference = game.sun ? game.sun->GetComponent<Planet>() : nullptr;
-    if (reference && !s.planets.empty()) ApplyPlanet(*reference, s.planets[0]);
-    world.RunPendingStarts();
-    for (std::size_t i = 1; i < s.planets.size(); ++i) {
-        SceneObject* object = world.Instantiate(*game.planet, &game.system->transform);
-        auto* p = object->GetComponent<Planet>();
-        ApplyPlanet(*p, s.planets[i]);
-        game.planets.push_back(p);
-    }
-    game.numPlanets = static_cast<int>(game.planets.size());
-    for (const ParticleState& a : s.asteroids)
-        AppendAsteroid(game, a);
-    game.numRoids = static_cast<int>(game.asteroids.size());
-    for (const ParticleState& c : s.comets)
-        game.comets.push_back(SpawnParticle<Comet>(world, game, game.comet, c));
-    game.numComets = static_cast<int>(game.comets.size());
-    world.RunPendingStarts();
-
-    // The set-up gives every body 3 x scale; a saved radius, and a collapse, come after it.
-    bool collapsed = false;
-    for (std::size_t i = 0; i < s.planets.size() && i < game.planets.size(); ++i) {
-        Planet& p = *game.planets[i];
-        if (s.planets[i].radius) p.radius = *s.planets[i].radius;
-        if (s.planets[i].novad) {
-            p.ShowCollapsed();
-            collapsed = true;
-        }
-    }
-    if (collapsed) world.RunPendingStarts();
 }
 
 }  // namespace orrery

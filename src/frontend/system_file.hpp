@@ -13,7 +13,8 @@
 
 namespace orrery {
 
-class GameScript;
+class GameState;
+class Planet;
 class ParticleLists;
 class World;
 
@@ -78,18 +79,12 @@ SystemState ReadSystem(const std::string& text);
 SystemState ReadSystemFile(const std::string& path);
 
 // The live system of a play scene, on the platform it runs.
-SystemState CaptureSystem(const GameScript& game);
+SystemState CaptureSystem(const GameState& game);
 // The system as a scenario file; throws a FieldError when it holds what a file cannot carry
 // (a number beyond the limits, which no reader would take back).
 std::string WriteSystem(const SystemState& state);
 
-// Puts the system into a play scene that was just loaded and has not started: the reference
-// body and the time step before the scene starts, then the other bodies, unseeded, as the
-// scene starts them.
-void StartSystem(World& world, GameScript& game, const SystemState& state);
-
-// Appends an asteroid with that state, made from the scene's template, to the game's list;
-// false when the scene has no template or no system to hold it. The count is the caller's.
-bool AppendAsteroid(GameScript& game, const ParticleState& state);
+// Gives a planet the state a saved system holds for it.
+void ApplyPlanet(Planet& p, const PlanetState& s);
 
 }  // namespace orrery

@@ -10,7 +10,7 @@
 #include "platform/files.hpp"
 #include "platform/time.hpp"
 #include "platform/world.hpp"
-#include "play/game_script.hpp"
+#include "simulation/game_state.hpp"
 
 namespace orrery {
 
@@ -60,7 +60,7 @@ void SystemSaver::Update() {
 
 std::optional<std::string> SystemSaver::Save() {
     SceneObject* scripts = world().Find("Scripts");
-    GameScript* game = scripts ? scripts->GetComponent<GameScript>() : nullptr;
+    GameState* game = scripts ? scripts->GetComponent<GameState>() : nullptr;
     if (!game) return std::nullopt;
     std::string folder = FolderPath();
     if (folder.empty()) {

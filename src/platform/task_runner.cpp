@@ -270,6 +270,10 @@ TaskRunner& Tasks() {
     return *runner;
 }
 
+void ResetWorkerThreads() {
+    SharedRunner().reset();
+}
+
 void SetWorkerThreads(int threads) {
     auto& runner = SharedRunner();
     runner.reset();

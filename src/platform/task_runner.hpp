@@ -152,5 +152,7 @@ class TaskRunner {
 TaskRunner& Tasks();
 // Replaces the shared runner; threads counts the caller and is at least 1.
 void SetWorkerThreads(int threads);
+// Drops the shared runner: the next use makes one of all hardware threads again.
+void ResetWorkerThreads();
 
 }  // namespace orrery

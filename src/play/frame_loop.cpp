@@ -62,13 +62,6 @@ void GameScript::OnDestroy() {
     if (ImpostorSwarm* swarm = roidSwarm.get()) world().Destroy(&swarm->gameObject());
 }
 
-void GameScript::SetCamBounds() {
-    Camera* camera = world().mainCamera();
-    if (!camera) return;
-    float h = camera->HalfHeightAt(std::fabs(camera->transform().position().z));
-    camBounds = Vector2(h * camera->aspect(), h);
-}
-
 void GameScript::Update() {
     if (Input::GetKeyDown(Key::Escape)) ResetFamilies();
     if (cometStarted) {

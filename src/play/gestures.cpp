@@ -150,8 +150,4 @@ void GameScript::HandleTouches() {
     }
 }
 
-bool GameScript::IsPointerOverUIObject(const Touch& touch) {
-    return UI::IsPointerOverElement(touch.position);
-}
-
 }  // namespace orrery

@@ -5,6 +5,7 @@
 #include "scenes/interface_layout.hpp"
 #include "scenes/menu_content.hpp"
 #include "scenes/templates.hpp"
+#include "visuals/planet_look.hpp"
 
 namespace orrery {
 
@@ -27,7 +28,7 @@ SceneObject* MakeShowcasePlanet(World& world) {
     planet->transform.localPosition = kSpawnPoint;
     planet->AddComponent<MeshRenderer>()->meshRadius = kBodyMeshRadius;
     planet->AddComponent<Trail>();
-    planet->AddComponent<Planet>();
+    planet->AddComponent<Planet>()->look = &BodyLook::Instance();
     return planet;
 }
 

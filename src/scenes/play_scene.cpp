@@ -14,6 +14,7 @@
 #include "visuals/body_details.hpp"
 #include "visuals/camera_script.hpp"
 #include "visuals/capture_screen.hpp"
+#include "visuals/planet_look.hpp"
 
 namespace orrery {
 
@@ -160,6 +161,7 @@ void MakeDockBody(World& world, Transform& dock, const DockBody& entry,
     item->AddComponent<MeshRenderer>()->material = MaterialOf(entry);
     item->AddComponent<Trail>();
     auto* body = item->AddComponent<Planet>();
+    body->look = &BodyLook::Instance();
     body->title = entry.title;
     body->fromDock = true;
     body->isStar = entry.isStar;

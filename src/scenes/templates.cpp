@@ -3,6 +3,7 @@
 #include "platform/physics.hpp"
 #include "simulation/bodies.hpp"
 #include "visuals/effects.hpp"
+#include "visuals/planet_look.hpp"
 
 namespace orrery {
 
@@ -62,6 +63,7 @@ void AddPickSphere(SceneObject& body) {
 }
 
 void BodyTemplates::LinkEffects(Planet& planet) const {
+    planet.look = &BodyLook::Instance();
     planet.halo = halo;
     planet.rings = rings;
     planet.flare = flare;

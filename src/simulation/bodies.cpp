@@ -2,9 +2,24 @@
 
 #include "platform/log.hpp"
 #include "platform/world.hpp"
-#include "play/game_script.hpp"
+#include "simulation/game_state.hpp"
 
 namespace orrery {
+
+void Planet::Start() {
+    meshRenderer = GetComponent<MeshRenderer>();
+    radius = initRadius = 3 * scale;
+    if (look) {
+        look->SetUp(*this);
+        return;
+    }
+    if (!fromDock) Place(true);
+    isReady = true;
+}
+
+void Planet::Update() {
+    if (look) look->Update(*this);
+}
 
 void Planet::Place(bool initial) {
     transform().SetPosition({x, y, z});
@@ -12,7 +27,7 @@ void Planet::Place(bool initial) {
 }
 
 void MasslessBody::Place() {
-    float d = GameScript::distPerUnit;
+    float d = GameState::distPerUnit;
     transform().SetPosition({x / d, y / d, z / d});
 }
 

@@ -11,7 +11,22 @@
 
 namespace orrery {
 
-class GameScript;
+class Planet;
+
+// How a planet is shown: its set-up when it starts, its flares each frame, and a star's class or
+// collapse after its mass changed. The visuals implement it and a planet's template names it;
+// the cycle only changes the mass and the class's size, and the play layer shows the rest.
+class PlanetLook {
+  public:
+    virtual ~PlanetLook() = default;
+    virtual void SetUp(Planet& planet) const = 0;
+    virtual void Update(Planet& planet) const = 0;
+    // The look of the class of `mass`, for a star standing at `at` when its mass changed.
+    virtual void ShowMass(Planet& planet, float mass, Vector3 at) const = 0;
+    // A star that had collapsed before its system was saved: the collapsed look and the
+    // black-hole visual, without a supernova or a count in the statistics.
+    virtual void ShowCollapsed(Planet& planet) const = 0;
+};
 
 // One row of the stellar class table: the look of a star at the lower mass bound of its class.
 struct Star {
@@ -25,6 +40,16 @@ struct Star {
 
 using StarTable = std::array<Star, 7>;
 const StarTable& StellarClasses();
+
+// The class a mass falls in: its row, the next, how far between them, and the size there.
+struct StellarClass {
+    const Star& cur;
+    const Star& next;
+    float t;
+    float scale;
+};
+// None past the last bound, where a star collapses.
+std::optional<StellarClass> ClassOf(const StarTable& stars, float m);
 
 class Planet : public ComponentOf<Planet> {
   public:
@@ -58,6 +83,8 @@ class Planet : public ComponentOf<Planet> {
     Vector3 dir{0.0f};
     bool isReady = false;
     const StarTable& stars = StellarClasses();
+    // None for a body that is never shown (a planet made outside the scenes).
+    const PlanetLook* look = nullptr;
 
     Planet() = default;
     Planet(const Planet& other) = default;
@@ -67,17 +94,9 @@ class Planet : public ComponentOf<Planet> {
     void Update() override;  // the flare timer
 
     void Place(bool initial);
+    // A star's size, reach and flare rate follow its class: what later pairs of a cycle test.
+    // Past the last bound it collapses. The look follows from PlanetLook::ShowMass.
     void UpdateMass(float m);
-    // A star that had collapsed before its system was saved: the collapsed look and the
-    // black-hole visual, without a supernova or a count in the statistics.
-    void ShowCollapsed();
-
-  private:
-    void SetUpDisplayBody();
-    void SetUpSimulatedBody();
-    void ShowFlare();
-    void ApplyClass(const Star& cur, const Star& next, float m);
-    void Collapse();
 };
 
 // Asteroids and comets: massless bodies that planets pull and that pull nothing. Their
@@ -111,9 +130,6 @@ class MasslessBody : public Component {
     void Place();
 };
 
-class Comet : public ComponentOf<Comet, MasslessBody> {
-  public:
-    void UpdateTail(float strength, float angle);
-};
+class Comet : public ComponentOf<Comet, MasslessBody> {};
 
 }  // namespace orrery

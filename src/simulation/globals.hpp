@@ -13,9 +13,13 @@ struct Globals {
     // The engine's sound switch under the game's name: every sound obeys it in one place.
     static inline bool& volumeOn = AudioListener::enabled;
 
-    // The settings file: the sound switch and the two tutorial flags.
-    static void SaveGame();
-    static void LoadGame();
+    // The settings file keeps the sound switch and the two tutorial flags. The front end reads
+    // and writes it; the layers below it save through this writer, which the game's reset
+    // sets to the front end's.
+    static inline void (*writeSettings)() = nullptr;
+    static void SaveGame() {
+        if (writeSettings) writeSettings();
+    }
 };
 
 }  // namespace orrery

@@ -17,7 +17,7 @@
 #include "platform/float_functions.hpp"
 #include "platform/task_runner.hpp"
 #include "platform/world.hpp"
-#include "play/game_script.hpp"
+#include "simulation/game_state.hpp"
 #include "simulation/nbody_kernel.hpp"
 #include "simulation/particle_field.hpp"
 
@@ -80,34 +80,20 @@ inline float Distance2D(float ax, float ay, float bx, float by) {
     return std::sqrt(ex * ex + ey * ey);
 }
 
-void TurnTail(Comet& comet) {
-    float angle = Atan2(comet.cy, comet.cx) * kRad2Deg;
-    float pull = std::sqrt(comet.cx * comet.cx + comet.cy * comet.cy);
-    float strength = std::min(Exp(Pow(pull, 0.25f) / 6), 10.0f);
-    comet.UpdateTail(strength, angle);
-}
-
 }  // namespace
 
-void GameScript::RunGame() {
-    TaskRunner& tasks = Tasks();
+void GameState::RunCycles(TaskRunner& tasks) {
+    events_.clear();
     asteroids.Tidy();
     roidsInScene = AsteroidsInSceneCoordinates();
     // The arrays follow the list even in a frame without cycles, so that they never keep a
     // body that left.
     cometField.Join(comets, tasks);
-    for (int cycle = 0; cycle < cyclesPerDraw; ++cycle) {
+    for (int cycle = 0; cycle < cyclesPerDraw; ++cycle)
         RunCycle(tasks);
-        // A routine called by the cycle that changed the list some other way than removing the
-        // comet the cycle named: the arrays follow the list again.
-        if (cometField.liveCount() != comets.size()) {
-            cometField.WriteBack(tasks, true);
-            cometField.Join(comets, tasks);
-        }
-    }
 }
 
-void GameScript::RunCycle(TaskRunner& tasks) {
+void GameState::RunCycle(TaskRunner& tasks) {
     for (Planet* p : planets)
         p->dx = p->dy = 0;
     planetField.Gather(planets);
@@ -125,7 +111,7 @@ void GameScript::RunCycle(TaskRunner& tasks) {
 // The planet rows, the asteroids and the comets in one job, in chunks in that order. Whether
 // planets touch is known only at its end; when they do, the particles' pull is taken again
 // after the collision pass, so taking it early costs only a cycle in which bodies merge.
-bool GameScript::Pull(bool findHits, TaskRunner& tasks) {
+bool GameState::Pull(bool findHits, TaskRunner& tasks) {
     const PlanetArrays planets = planetField.arrays();
     const std::size_t n = planets.count;
     const std::size_t chunk = ChunkFor(n, 8192);
@@ -179,7 +165,7 @@ bool GameScript::Pull(bool findHits, TaskRunner& tasks) {
 }
 
 // Chunks that no planet touches are skipped: a particle within some planet's reach is rare.
-void GameScript::CombineHits(ParticleHits& hits, std::size_t chunks) const {
+void GameState::CombineHits(ParticleHits& hits, std::size_t chunks) const {
     const std::size_t n = planetField.count();
     std::fill_n(hits.first.begin(), n, -1);
     for (std::size_t c = 0; c < chunks; ++c) {
@@ -192,7 +178,7 @@ void GameScript::CombineHits(ParticleHits& hits, std::size_t chunks) const {
 
 // The collision pass when no two planets touch: each planet in turn swallows the first
 // particle within its reach that an earlier planet has not swallowed in this cycle.
-void GameScript::SwallowParticles() {
+void GameState::SwallowParticles() {
     const std::size_t n = planets.size();
     auto takeRoid = [this](std::int64_t hit, const Planet& planet) -> std::int64_t {
         if (hit < 0) return -1;
@@ -228,15 +214,15 @@ void GameScript::SwallowParticles() {
     // counted when it is removed.
     for (const Swallow& s : swallowed) {
         if (s.comet) {
-            CometCollision(s.comet);
+            SwallowComet(s.comet);
         } else {
-            AsteroidCollision(asteroids.IndexOfLane(s.roidLane));
+            SwallowAsteroid(asteroids.IndexOfLane(s.roidLane));
         }
     }
 }
 
 // The plain collision pass, for cycles in which planets touch.
-void GameScript::CollisionPass() {
+void GameState::CollisionPass() {
     for (std::size_t m = 0; m < planets.size(); ++m) {
         for (std::size_t b = 0; b < planets.size(); ++b) {
             if (b == m) continue;
@@ -245,8 +231,7 @@ void GameScript::CollisionPass() {
             float d = Distance2D(outer.x, outer.y, inner.x, inner.y);
             if (d <= (outer.radius + inner.radius) / 10) {
                 bool outerSurvives = m == 0 || outer.mass > inner.mass;
-                int im = static_cast<int>(m), ib = static_cast<int>(b);
-                PlanetCollision(outerSurvives ? im : ib, outerSurvives ? ib : im);
+                MergePlanets(outerSurvives ? m : b, outerSurvives ? b : m);
                 break;
             }
         }
@@ -254,17 +239,17 @@ void GameScript::CollisionPass() {
         const Planet& planet = *planets[m];
         float reach = planet.radius / 10;
         if (std::int64_t hit = asteroids.FirstWithin(planet.x, planet.y, reach); hit >= 0)
-            AsteroidCollision(asteroids.IndexOfLane(static_cast<std::size_t>(hit)));
+            SwallowAsteroid(asteroids.IndexOfLane(static_cast<std::size_t>(hit)));
         if (std::int64_t hit = cometField.FirstWithin(planet.x, planet.y, reach); hit >= 0) {
             auto index = static_cast<std::size_t>(hit);
             auto* struck = static_cast<Comet*>(cometField.body(index));
             cometField.Retire(index);
-            CometCollision(struck);
+            SwallowComet(struck);
         }
     }
 }
 
-void GameScript::MovePlanet(std::size_t m) {
+void GameState::MovePlanet(std::size_t m) {
     Planet& p = *planets[m];
     p.dx = planetField.dx()[m];
     p.dy = planetField.dy()[m];
@@ -284,7 +269,7 @@ void GameScript::MovePlanet(std::size_t m) {
 // A planet's move and place touch its own object alone, and its escape test reads the
 // reference body's place. So the reference body moves first, and when every planet hangs from
 // its parent, so that no planet's place moves another, the rest move in chunks on any thread.
-void GameScript::MovePlanets(TaskRunner& tasks) {
+void GameState::MovePlanets(TaskRunner& tasks) {
     const std::size_t n = planets.size();
     if (n == 0) return;
     bool shared = true;
@@ -293,7 +278,8 @@ void GameScript::MovePlanets(TaskRunner& tasks) {
     std::int64_t last = -1;
     for (std::size_t m = 0; m < (shared ? 1 : n); ++m) {
         MovePlanet(m);
-        if (CheckEscape(planets[m]->transform())) last = static_cast<std::int64_t>(m);
+        if (Escaped(ReferencePosition(), planets[m]->transform()))
+            last = static_cast<std::int64_t>(m);
     }
     if (shared) {
         const Vector3 reference = ReferencePosition();
@@ -313,20 +299,21 @@ void GameScript::MovePlanets(TaskRunner& tasks) {
         for (std::size_t c = chunks; c-- > 0 && last <= 0;)
             last = std::max(last, chunkEscape[c]);
     }
-    if (last >= 0) KillPlanet(planets[static_cast<std::size_t>(last)]);
+    if (last >= 0)
+        RemovePlanet(planets[static_cast<std::size_t>(last)], CycleEvent::Kind::kEscapedPlanet);
 }
 
 // Asteroids hang from `system`: their coordinates are scene coordinates when it, and every
 // parent above it, stands at the origin unturned and unscaled and a simulation unit is a scene
 // unit.
-bool GameScript::AsteroidsInSceneCoordinates() const {
+bool GameState::AsteroidsInSceneCoordinates() const {
     if (distPerUnit != 1) return false;
     return !system || system->transform.IsIdentityChain();
 }
 
 // Where Asteroid.Place puts an asteroid: its object under `system` is given the scene position
 // (x, y, z) / distPerUnit, and shows it as its parent's transform gives it back.
-Vector3 GameScript::AsteroidScenePosition(std::size_t lane) const {
+Vector3 GameState::AsteroidScenePosition(std::size_t lane) const {
     const Vector3 at = asteroids.PositionAt(lane) / distPerUnit;
     if (!system) return at;
     const Transform& parent = system->transform;
@@ -336,7 +323,7 @@ Vector3 GameScript::AsteroidScenePosition(std::size_t lane) const {
 // The asteroids and the comets move in one job, the asteroids' chunks first: neither reads the
 // other, and the escaped asteroid is removed before the escaped comet, as when one list moves
 // after the other. The reference body does not move here, so its position is read once.
-void GameScript::MoveParticles(TaskRunner& tasks) {
+void GameState::MoveParticles(TaskRunner& tasks) {
     const Vector3 reference = ReferencePosition();
     const EscapeTest escape{reference.x, reference.y, reference.z};
     const ParticleArrays roids = asteroids.arrays();
@@ -379,21 +366,21 @@ void GameScript::MoveParticles(TaskRunner& tasks) {
         return -1;
     };
     if (std::int64_t lane = lastOf(0, roidChunks); lane >= 0) {
-        KillAsteroid(asteroids.IndexOfLane(static_cast<std::size_t>(lane)));
+        RemoveAsteroid(asteroids.IndexOfLane(static_cast<std::size_t>(lane)),
+                       CycleEvent::Kind::kEscapedAsteroid);
         numRoids -= 1;
     }
     if (std::int64_t index = lastOf(roidChunks, roidChunks + cometChunks); index >= 0) {
         auto* comet = static_cast<Comet*>(cometField.body(static_cast<std::size_t>(index)));
         cometField.Retire(static_cast<std::size_t>(index));
-        KillComet(comet);
-        numComets -= 1;
+        RemoveComet(comet, CycleEvent::Kind::kEscapedComet);
     }
 }
 
-// Comets [begin, end): their moves, and the last that escaped, or -1. Tails turn every cycle,
-// so comets are handed back every cycle; each comet's hand-back and tail touch its own object
-// alone, so they run on whichever thread moves it.
-std::int64_t GameScript::MoveComets(Vector3 reference, std::size_t begin, std::size_t end) {
+// Comets [begin, end): their moves, and the last that escaped, or -1. Comets are handed back
+// every cycle; each comet's hand-back touches its own object alone, so it runs on whichever
+// thread moves it.
+std::int64_t GameState::MoveComets(Vector3 reference, std::size_t begin, std::size_t end) {
     const EscapeTest escape{reference.x, reference.y, reference.z};
     const bool inKernel = cometField.sceneCoordinates();
     std::int64_t last = Kernel().moveParticles(cometField.arrays(), begin, end, deltaT,
@@ -404,7 +391,6 @@ std::int64_t GameScript::MoveComets(Vector3 reference, std::size_t begin, std::s
         cometField.WriteBack(i);
         if (!inKernel && Escaped(reference, comet->transform()))
             last = static_cast<std::int64_t>(i);
-        TurnTail(*comet);
     }
     return last;
 }

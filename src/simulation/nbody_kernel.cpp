@@ -100,6 +100,10 @@ Isa ActiveIsa() {
     return Chosen();
 }
 
+void ResetIsa() {
+    Chosen() = Widest();
+}
+
 bool ForceIsa(Isa isa) {
     if (!IsaSupported(isa)) return false;
     Chosen() = isa;

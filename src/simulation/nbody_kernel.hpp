@@ -86,6 +86,8 @@ bool IsaSupported(Isa isa);
 Isa ActiveIsa();
 // False, changing nothing, when the processor cannot run that form.
 bool ForceIsa(Isa isa);
+// Back to the widest form, as at the start of a process.
+void ResetIsa();
 const KernelOps& Kernel();
 
 }  // namespace orrery

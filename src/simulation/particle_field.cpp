@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform/transform.hpp"
-#include "play/game_script.hpp"
+#include "simulation/game_state.hpp"
 
 namespace orrery {
 
@@ -77,7 +77,7 @@ void ParticleField::MergeParents(std::size_t joined) {
 }
 
 void ParticleField::CheckCoordinates() {
-    bool unitIsOne = GameScript::distPerUnit == 1;
+    bool unitIsOne = GameState::distPerUnit == 1;
     if (liveCount() == 0 || (sharedParent_ && parentKnown_ && atRoot_)) {
         sceneCoordinates_ = unitIsOne;
         return;

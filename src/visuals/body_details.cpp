@@ -6,7 +6,7 @@
 
 #include "platform/screen.hpp"
 #include "platform/world.hpp"
-#include "play/game_script.hpp"
+#include "simulation/game_state.hpp"
 
 namespace orrery {
 
@@ -88,7 +88,7 @@ BodyDetailLines DescribeBody(const Planet& body, const Planet& reference) {
 }
 
 void BodyDetails::Start() {
-    if (SceneObject* scripts = world().Find("Scripts")) game = scripts->GetComponent<GameScript>();
+    if (SceneObject* scripts = world().Find("Scripts")) game = scripts->GetComponent<GameState>();
     Show(false);
 }
 
@@ -115,7 +115,7 @@ void BodyDetails::Update() {
 }
 
 const Planet* BodyDetails::FocusedBody() const {
-    if (!game || !GameScript::camMode || !game->focus || game->planets.empty()) return nullptr;
+    if (!game || !GameState::camMode || !game->focus || game->planets.empty()) return nullptr;
     const auto* body = game->focus->GetComponent<Planet>();
     const auto& planets = game->planets;
     if (!body || std::find(planets.begin(), planets.end(), body) == planets.end()) return nullptr;

@@ -11,7 +11,7 @@
 
 namespace orrery {
 
-class GameScript;
+class GameState;
 class Planet;
 
 // The panel's lines for a body, the reference body given; a planet has no class lines.
@@ -38,7 +38,7 @@ class BodyDetails : public ComponentOf<BodyDetails> {
     void Place(Vector2 bodyOnScreen, float bodyRadius);
     std::vector<Ref<Text>> ShownLines() const;
 
-    Ref<GameScript> game;
+    Ref<GameState> game;
 };
 
 }  // namespace orrery

@@ -5,8 +5,8 @@
 #include "platform/input.hpp"
 #include "platform/time.hpp"
 #include "platform/world.hpp"
-#include "play/game_script.hpp"
 #include "simulation/platform_rules.hpp"
+#include "visuals/camera_tutorial.hpp"
 
 namespace orrery {
 
@@ -38,12 +38,12 @@ constexpr float kWheelZoomFactor = 15;
 
 void CameraScript::Awake() {
     if (SceneObject* scripts = world().Find("Scripts"))
-        gameScript = scripts->GetComponent<GameScript>();
+        gameScript = scripts->GetComponent<GameState>();
 }
 
 void CameraScript::Update() {
     TrackPointers();
-    if (!GameScript::camMode) return;
+    if (!GameState::camMode) return;
     if (Input::touchCount() >= 2) {
         TwoFingerGesture();
     } else if (mouseIsDown && CurrentPlatform().readsMouse) {
@@ -143,15 +143,15 @@ void CameraScript::Zoom(float step) {
 }
 
 void CameraScript::Pinched() {
-    if (gameScript) gameScript->PinchedCamera();
+    if (gameScript) PinchedCamera(*gameScript);
 }
 
 void CameraScript::Dragged() {
-    if (gameScript) gameScript->DraggedCamera();
+    if (gameScript) DraggedCamera(*gameScript);
 }
 
 void CameraScript::Panned() {
-    if (gameScript) gameScript->PannedCamera();
+    if (gameScript) PannedCamera(*gameScript);
 }
 
 void CameraScript::Reset() {

@@ -8,7 +8,7 @@
 
 namespace orrery {
 
-class GameScript;
+class GameState;
 
 // How far behind its holder the camera views the plane of play, as placing mode has it.
 inline constexpr float kCameraDistance = 15;
@@ -37,7 +37,7 @@ class CameraScript : public ComponentOf<CameraScript, CameraController> {
     void Dragged();
     void Panned();
 
-    Ref<GameScript> gameScript;
+    Ref<GameState> gameScript;
     bool mouseIsDown = false;
     bool touchIsDown = false;
     float startDistance = 0;

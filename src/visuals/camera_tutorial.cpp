@@ -1,5 +1,5 @@
 // The camera tutorial: pinch, then drag, then pan, each step once.
-#include "play/game_script.hpp"
+#include "visuals/camera_tutorial.hpp"
 #include "simulation/globals.hpp"
 #include "simulation/platform_rules.hpp"
 
@@ -7,29 +7,29 @@ namespace orrery {
 
 namespace {
 bool CameraTutorialClosed() {
-    return GameScript::camTutorialDone && !CurrentPlatform().repeatsTutorials;
+    return GameState::camTutorialDone && !CurrentPlatform().repeatsTutorials;
 }
 }  // namespace
 
-void GameScript::PinchedCamera() {
-    if (CameraTutorialClosed() || pinchedCam) return;
-    pinchedCam = true;
-    SetShown(pinch, false);
-    SetShown(dragCamera, true);
+void PinchedCamera(GameState& game) {
+    if (CameraTutorialClosed() || game.pinchedCam) return;
+    game.pinchedCam = true;
+    SetShown(game.pinch, false);
+    SetShown(game.dragCamera, true);
 }
 
-void GameScript::DraggedCamera() {
-    if (CameraTutorialClosed() || draggedCam || !pinchedCam) return;
-    draggedCam = true;
-    SetShown(dragCamera, false);
-    SetShown(pan, true);
+void DraggedCamera(GameState& game) {
+    if (CameraTutorialClosed() || game.draggedCam || !game.pinchedCam) return;
+    game.draggedCam = true;
+    SetShown(game.dragCamera, false);
+    SetShown(game.pan, true);
 }
 
-void GameScript::PannedCamera() {
-    if (CameraTutorialClosed() || pannedCam || !draggedCam) return;
-    pannedCam = true;
-    SetShown(pan, false);
-    camTutorialDone = true;
+void PannedCamera(GameState& game) {
+    if (CameraTutorialClosed() || game.pannedCam || !game.draggedCam) return;
+    game.pannedCam = true;
+    SetShown(game.pan, false);
+    game.camTutorialDone = true;
     Globals::SaveGame();
 }
 

@@ -22,8 +22,8 @@
 #include "platform/services.hpp"
 #include "platform/time.hpp"
 #include "platform/world.hpp"
-#include "scenes/scenes.hpp"
 #include "play/game_script.hpp"
+#include "scenes/scenes.hpp"
 #include "simulation/globals.hpp"
 #include "simulation/platform_rules.hpp"
 #include "support/temp_folder.hpp"
@@ -36,12 +36,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 class SceneFlow : public ::testing::Test {
   protected:
     void SetUp() override {
-        Globals::mobile = "android";
-        Globals::volumeOn = true;
-        GameScript::placeTutorialDone = GameScript::camTutorialDone = false;
-        DB::needsSession = true;
-        ResetServices();
-        Application::quitRequested = false;
         Clock::utcSource = [] { return 1700000000.0 + Time::time; };
         Random::InitState(3);
     }

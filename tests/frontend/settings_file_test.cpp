@@ -82,7 +82,7 @@ TEST_F(SettingsFile, EveryCombinationIsWrittenAsTheRecordTableGivesIt) {
     for (int bits = 0; bits < 8; ++bits) {
         bool volume = bits & 1, place = bits & 2, cam = bits & 4;
         SetLive(volume, place, cam);
-        Globals::SaveGame();
+        SaveSettings();
         Bytes written = ReadBytes(File());
         Bytes expected = ExpectedFile(volume, place, cam);
         ASSERT_EQ(written.size(), expected.size()) << bits;
@@ -90,7 +90,7 @@ TEST_F(SettingsFile, EveryCombinationIsWrittenAsTheRecordTableGivesIt) {
             EXPECT_EQ(written[i], expected[i]) << "combination " << bits << ", byte " << i;
         }
         SetLive(!volume, !place, !cam);
-        Globals::LoadGame();
+        LoadSettings();
         ExpectLive(volume, place, cam);
     }
     EXPECT_TRUE(Log::Lines().empty());
@@ -98,18 +98,18 @@ TEST_F(SettingsFile, EveryCombinationIsWrittenAsTheRecordTableGivesIt) {
 
 TEST_F(SettingsFile, TwoSavesOfTheSameValuesAreIdentical) {
     SetLive(false, true, false);
-    Globals::SaveGame();
+    SaveSettings();
     Bytes first = ReadBytes(File());
-    Globals::SaveGame();
+    SaveSettings();
     EXPECT_EQ(ReadBytes(File()), first);
 }
 
 TEST_F(SettingsFile, FirstRunWithoutAFileKeepsTheStartUpValuesAndTheFirstSaveMakesIt) {
-    Globals::LoadGame();
+    LoadSettings();
     ExpectLive(true, false, false);
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "/persistent"));
     Globals::volumeOn = false;
-    Globals::SaveGame();
+    SaveSettings();
     EXPECT_EQ(ReadBytes(File()), ExpectedFile(false, false, false));
     EXPECT_TRUE(Log::Lines().empty());
 }
@@ -122,7 +122,7 @@ TEST_F(SettingsFile, ASaveReplacesTheFileWholeAndLeavesNothingBeside) {
     std::string link = folder.path() + "/old-settings";
     ASSERT_EQ(::link(File().c_str(), link.c_str()), 0);
     SetLive(true, true, true);
-    Globals::SaveGame();
+    SaveSettings();
     EXPECT_EQ(ReadBytes(File()), ExpectedFile(true, true, true));
     EXPECT_EQ(ReadBytes(link), old);
     EXPECT_EQ(testing::Entries(folder.path() + "/persistent"),
@@ -133,7 +133,7 @@ TEST_F(SettingsFile, AFolderThatCannotBeWrittenIsLoggedAndTheLiveValuesStand) {
     testing::WriteText(folder.path() + "/blocker", "a file where a folder should be");
     Application::persistentDataPath = folder.path() + "/blocker/orrery";
     SetLive(false, true, false);
-    Globals::SaveGame();
+    SaveSettings();
     ExpectLive(false, true, false);
     ASSERT_EQ(Log::Lines().size(), 1u);
     EXPECT_NE(Log::Lines()[0].find("settings not saved"), std::string::npos) << Log::Lines()[0];
@@ -171,7 +171,7 @@ TEST_F(SettingsFile, AFullDiskOrAFolderThatTakesNoFileLeavesTheOldFileWhole) {
         // The process's own entry in /proc is a folder no one, root included, can add to.
         if (c.bytesAccepted < 0) Application::persistentDataPath = "/proc/self";
         SetLive(true, true, true);
-        Globals::SaveGame();
+        SaveSettings();
         Files::writeHook = nullptr;
         Application::persistentDataPath = folder.path() + "/persistent";
         ExpectLive(true, true, true);
@@ -186,8 +186,8 @@ TEST_F(SettingsFile, AFullDiskOrAFolderThatTakesNoFileLeavesTheOldFileWhole) {
 
 TEST_F(SettingsFile, ARunWithoutFoldersWritesNothing) {
     Application::persistentDataPath.clear();
-    Globals::SaveGame();
-    Globals::LoadGame();
+    SaveSettings();
+    LoadSettings();
     EXPECT_TRUE(testing::Entries(folder.path()).empty());
     ExpectLive(true, false, false);
 }
@@ -324,7 +324,7 @@ TEST_F(SettingsFile, DamagedAndForeignFilesChangeNothing) {
         WriteBytes(File(), bytes);
         Log::Clear();
         SetLive(true, false, true);
-        Globals::LoadGame();
+        LoadSettings();
         ExpectLive(true, false, true);
         EXPECT_EQ(ReadBytes(File()), bytes) << damage.what << ": the reader changed the file";
         EXPECT_EQ(Log::Lines().size(), 1u) << damage.what;
@@ -343,10 +343,10 @@ TEST_F(SettingsFile, EveryTruncationIsRejected) {
 
 TEST_F(SettingsFile, AFolderInPlaceOfTheFileIsIgnored) {
     std::filesystem::create_directories(File());
-    Globals::LoadGame();
+    LoadSettings();
     ExpectLive(true, false, false);
     Globals::volumeOn = false;
-    Globals::SaveGame();
+    SaveSettings();
     EXPECT_TRUE(std::filesystem::is_directory(File()));
     EXPECT_EQ(testing::Entries(folder.path() + "/persistent"),
               std::vector<std::string>{"gamesave.save"});

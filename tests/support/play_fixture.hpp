@@ -12,8 +12,8 @@
 #include "platform/screen.hpp"
 #include "platform/services.hpp"
 #include "platform/world.hpp"
-#include "scenes/scenes.hpp"
 #include "play/game_script.hpp"
+#include "scenes/scenes.hpp"
 #include "simulation/globals.hpp"
 #include "simulation/platform_rules.hpp"
 
@@ -33,10 +33,6 @@ class PlayScene {
     explicit PlayScene(const std::string& platform = "mobile", float frameTime = 1.0f / 60.0f)
         : backend(frameTime) {
         Globals::version = platform;
-        Globals::volumeOn = true;
-        GameScript::placeTutorialDone = false;
-        GameScript::camTutorialDone = false;
-        ResetServices();
         Random::InitState(1);
         world = std::make_unique<World>(backend);
         RegisterScenes(*world);

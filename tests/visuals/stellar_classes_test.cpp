@@ -3,11 +3,18 @@
 #include "bodies/drag_object.hpp"
 #include "support/play_fixture.hpp"
 #include "visuals/effects.hpp"
+#include "visuals/planet_look.hpp"
 
 namespace orrery {
 namespace {
 
 using testing::PlayScene;
+
+// A mass change as a merge makes it: the class's size at once, then its look.
+void Grow(Planet& p, float m) {
+    p.UpdateMass(m);
+    BodyLook::Instance().ShowMass(p, m, p.transform().position());
+}
 
 class StellarClassTest : public ::testing::Test {
   protected:
@@ -41,7 +48,7 @@ TEST_F(StellarClassTest, MassSetsSizeColourAndFlareRateByClass) {
     };
     for (const Case& c : cases) {
         star->mass = c.mass;
-        star->UpdateMass(c.mass);
+        Grow(*star, c.mass);
         EXPECT_NEAR(star->scale, c.scale, 1e-5f) << c.mass;
         EXPECT_EQ(star->radius, 3 * star->scale);
         EXPECT_FLOAT_EQ(star->flareRate, c.flareRate) << c.mass;
@@ -59,7 +66,7 @@ TEST_F(StellarClassTest, MassSetsSizeColourAndFlareRateByClass) {
 
 TEST_F(StellarClassTest, CollapseMakesOneSupernovaAndOneBlackHole) {
     star->mass = 13320000;
-    star->UpdateMass(star->mass);
+    Grow(*star, star->mass);
     EXPECT_TRUE(star->novad);
     EXPECT_EQ(star->scale, 0.01f);
     EXPECT_EQ(star->radius, 1);
@@ -72,7 +79,7 @@ TEST_F(StellarClassTest, CollapseMakesOneSupernovaAndOneBlackHole) {
     EXPECT_FALSE(star->trailRenderer);
 
     star->scale = 0.5f;
-    star->UpdateMass(2e7f);
+    Grow(*star, 2e7f);
     EXPECT_EQ(star->scale, 0.01f);
     EXPECT_EQ(Made("Supernova"), 1) << "never a second supernova";
     EXPECT_EQ(Made("Black Hole"), 1);
@@ -81,13 +88,13 @@ TEST_F(StellarClassTest, CollapseMakesOneSupernovaAndOneBlackHole) {
 TEST_F(StellarClassTest, PlanetsNeverChange) {
     Planet* rock = scene.AddPlanet({.mass = 1, .scale = 0.3f, .title = "Rock"});
     scene.Settle();
-    rock->UpdateMass(2e7f);
+    Grow(*rock, 2e7f);
     EXPECT_EQ(rock->scale, 0.3f);
     EXPECT_FALSE(rock->novad);
 }
 
 TEST_F(StellarClassTest, BlackHoleSitsBetweenStarAndCameraAndGoesWithTheStar) {
-    star->UpdateMass(13320000);
+    Grow(*star, 13320000);
     scene.world->Frame();
     BlackHole* hole = scene.world->FindAll<BlackHole>().at(0);
     Vector3 camera = scene.world->mainCamera()->transform().position();
@@ -103,7 +110,7 @@ TEST_F(StellarClassTest, BlackHoleSitsBetweenStarAndCameraAndGoesWithTheStar) {
 }
 
 TEST_F(StellarClassTest, SupernovaGrowsEachFrameAndLastsTwoSeconds) {
-    star->UpdateMass(13320000);
+    Grow(*star, 13320000);
     Ref<Supernova> shell = scene.world->FindAll<Supernova>().at(0);
     float start = shell->transform().localScale.x;
     scene.world->Frame();
@@ -142,7 +149,7 @@ TEST(CometTail, LifetimeFollowsStrengthUnclamped) {
     scene.Begin();
     Comet* comet = scene.AddComet(1, 1);
     for (float strength : {1.0f, 3.0f, 10.0f}) {
-        comet->UpdateTail(strength, 90);
+        ShowTail(*comet, strength, 90);
         EXPECT_FLOAT_EQ(comet->GetComponent<Particles>()->startLifetime, strength / 3 - 1);
     }
     Vector3 tail = comet->transform().rotation() * Vector3(1, 0, 0);

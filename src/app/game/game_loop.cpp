@@ -9,8 +9,9 @@
 #include "platform/clock.hpp"
 #include "platform/log.hpp"
 #include "platform/random.hpp"
-#include "scenes/scenes.hpp"
 #include "play/game_script.hpp"
+#include "play/saved_system.hpp"
+#include "scenes/scenes.hpp"
 #include "simulation/globals.hpp"
 #include "simulation/platform_rules.hpp"
 

@@ -7,6 +7,7 @@
 #include "app/game/options.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/sdl_backend.hpp"
+#include "play/reset_game.hpp"
 
 namespace {
 
@@ -29,6 +30,7 @@ void PrintFrameCosts(orrery::game::GameLoop& game) {
 
 int main(int argc, char** argv) {
     using namespace orrery::game;
+    orrery::ResetGame();
     std::string error;
     std::optional<Options> options = ParseOptions({argv + 1, argv + argc}, error);
     if (!options) {

@@ -16,6 +16,7 @@
 #include "app/lab/soak_command.hpp"
 #include "app/lab/stats_command.hpp"
 #include "frontend/json_writer.hpp"
+#include "play/reset_game.hpp"
 
 namespace orrery::lab {
 
@@ -104,6 +105,8 @@ int RunFile(const std::string& path, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int LabMain(int argc, char** argv, std::ostream& out, std::ostream& err, CommandFunction shot) {
+    // A run starts as a fresh process does, whatever ran before it in this one.
+    ResetGame();
     MachineOptions machine(argc, argv);
     if (!machine.error().empty()) return Fail(err, machine.error());
     LabFolders folders(argc, argv);

@@ -13,6 +13,7 @@
 #include "platform/application.hpp"
 #include "platform/clock.hpp"
 #include "platform/time.hpp"
+#include "play/saved_system.hpp"
 #include "simulation/platform_rules.hpp"
 
 namespace orrery::lab {

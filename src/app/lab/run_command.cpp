@@ -10,6 +10,7 @@
 #include "app/lab/session.hpp"
 #include "frontend/system_file.hpp"
 #include "platform/world.hpp"
+#include "play/saved_system.hpp"
 #include "scenes/scenes.hpp"
 #include "simulation/globals.hpp"
 #include "simulation/platform_rules.hpp"

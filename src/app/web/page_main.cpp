@@ -14,6 +14,7 @@
 #include "frontend/system_saver.hpp"
 #include "platform/application.hpp"
 #include "platform/log.hpp"
+#include "play/reset_game.hpp"
 
 namespace {
 
@@ -65,9 +66,11 @@ void Frame() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    orrery::ResetGame();
     // A window size unlike the canvas's CSS size makes SDL size the canvas by its CSS (the
     // whole page, in device pixels) and follow it when the browser window changes.
-    std::vector<std::string> args{"--platform", "webgl", "--data-dir", "/orrery", "--window", "1x1"};
+    std::vector<std::string> args{"--platform", "webgl",    "--data-dir",
+                                  "/orrery",    "--window", "1x1"};
     args.insert(args.end(), argv + 1, argv + argc);
     std::string error;
     std::optional<orrery::game::Options> options = orrery::game::ParseOptions(args, error);

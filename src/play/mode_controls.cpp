@@ -1,7 +1,7 @@
 // The controls of the play scene: placing or camera mode, the time step, and the way out.
 #include "platform/world.hpp"
-#include "simulation/camera_controller.hpp"
 #include "play/game_script.hpp"
+#include "simulation/camera_controller.hpp"
 #include "simulation/platform_rules.hpp"
 
 namespace orrery {
@@ -24,11 +24,6 @@ void GameScript::DeltaPlus() {
 
 void GameScript::DeltaMinus() {
     deltaT = deltaT * 0.5f;
-}
-
-void GameScript::ReleaseFocus() {
-    if (camHolder) camHolder->transform.SetPosition({camOffset.x, camOffset.y, 0});
-    focus = Ref<SceneObject>();
 }
 
 void GameScript::ResetFamilies() {

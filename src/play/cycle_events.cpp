@@ -1,0 +1,49 @@
+// The frame's cycles and what follows them. The cycles change only the state they test; the
+// removals they report are shown here in their order (a star's new look, then the removal's
+// effects and sound), so every random draw, sound and count comes as it would one body at a
+// time, at any number of cycles per frame.
+#include "platform/task_runner.hpp"
+#include "play/game_script.hpp"
+#include "visuals/planet_look.hpp"
+
+namespace orrery {
+
+void GameScript::RunGame() {
+    RunCycles(Tasks());
+    for (const CycleEvent& e : cycleEvents())
+        Show(e);
+    // A tail points away from the pull of the frame's last cycle.
+    if (cyclesPerDraw <= 0) return;
+    for (Comet* c : comets)
+        TurnTail(*c);
+}
+
+void GameScript::Show(const CycleEvent& e) {
+    if (e.kind == CycleEvent::Kind::kMerge && e.survivor->look)
+        e.survivor->look->ShowMass(*e.survivor, e.mass, e.survivorAt);
+    ShowRemoval(*this, e);
+}
+
+// A removal made outside the cycle is shown at once and forgotten.
+void GameScript::ShowLast() {
+    if (events_.empty()) return;
+    Show(events_.back());
+    events_.pop_back();
+}
+
+void GameScript::PlanetCollision(int survivor, int absorbed) {
+    MergePlanets(static_cast<std::size_t>(survivor), static_cast<std::size_t>(absorbed));
+    ShowLast();
+}
+
+void GameScript::KillPlanet(Planet* p) {
+    RemovePlanet(p, CycleEvent::Kind::kEscapedPlanet);
+    ShowLast();
+}
+
+void GameScript::KillAsteroid(std::size_t r) {
+    RemoveAsteroid(r, CycleEvent::Kind::kEscapedAsteroid);
+    ShowLast();
+}
+
+}  // namespace orrery

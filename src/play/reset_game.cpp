@@ -1,0 +1,53 @@
+#include "play/reset_game.hpp"
+
+#include "frontend/settings_file.hpp"
+#include "frontend/system_saver.hpp"
+#include "platform/application.hpp"
+#include "platform/services.hpp"
+#include "platform/task_runner.hpp"
+#include "simulation/game_state.hpp"
+#include "simulation/globals.hpp"
+#include "simulation/nbody_kernel.hpp"
+#include "simulation/play_statistics.hpp"
+
+namespace orrery {
+
+namespace {
+
+void ResetApplication() {
+    Application::isEditor = false;
+    Application::dataPath.clear();
+    Application::persistentDataPath.clear();
+    Application::documentsPath.clear();
+    Application::quitRequested = false;
+}
+
+void ResetGlobals() {
+    Globals::version = "mobile";
+    Globals::mobile = "android";
+    Globals::volumeOn = true;
+    Globals::writeSettings = &SaveSettings;
+}
+
+void ResetPlayFields() {
+    GameState::distPerUnit = 1;
+    GameState::camMode = false;
+    GameState::placeTutorialDone = false;
+    GameState::camTutorialDone = false;
+    GameState::CAMDIFF = 1.5f;
+    PlayStatistics::needsSession = true;
+    SystemSaver::onSaved = nullptr;
+}
+
+}  // namespace
+
+void ResetGame() {
+    ResetServices();
+    ResetApplication();
+    ResetGlobals();
+    ResetPlayFields();
+    ResetIsa();
+    ResetWorkerThreads();
+}
+
+}  // namespace orrery
