@@ -10,6 +10,8 @@ constexpr float kMinTrailStep = 0.06f;  // units between remembered points
 constexpr int kMaxParticlesPerEmitter = 600;
 // An emitter that leaves the list keeps its particles until they die out, as a burst would.
 constexpr float kLingerSeconds = 3;
+// A tail's width at its head, in particle sizes: about as wide as the dots it replaces spread.
+constexpr float kTailWidth = 3;
 }  // namespace
 
 float EffectsHistory::Uniform() {
@@ -110,13 +112,13 @@ void EffectsHistory::TailOf(DrawId id, float now, std::vector<TailPoint>& out) c
     const std::vector<Particle>& shed = emitter.particles;
     // The newest particle leaves from the emitter: the band starts there.
     Color head = shed.empty() ? Color{} : shed.back().color;
-    float width = shed.empty() ? 0 : 2 * shed.back().size;
+    float width = shed.empty() ? 0 : kTailWidth * shed.back().size;
     out.push_back({emitter.origin, width, head});
     for (auto p = shed.rbegin(); p != shed.rend(); ++p) {
         float t = std::clamp((now - p->born) / p->life, 0.0f, 1.0f);
         Color c = p->color;
-        c.a *= (1 - t) * (1 - t);
-        out.push_back({p->position, 2 * p->size * (1 - t), c});
+        c.a *= (1 - t) * std::sqrt(1 - t);
+        out.push_back({p->position, kTailWidth * p->size * (1 - t), c});
     }
 }
 

@@ -1,6 +1,6 @@
 #include "platform/sdl/shading.hpp"
 
-#include <charconv>
+#include "platform/shortest_float.hpp"
 
 namespace orrery::shading {
 
@@ -8,9 +8,7 @@ namespace {
 
 // The shortest text that reads back as the same float, so a shader's constant is the C++ one.
 std::string FloatText(float value) {
-    char buffer[32];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    std::string text(buffer, end);
+    std::string text = ShortestFloat(value);
     if (text.find_first_of(".e") == std::string::npos) text += ".0";
     return text;
 }
