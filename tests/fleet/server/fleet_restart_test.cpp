@@ -152,6 +152,35 @@ TEST_F(Restarts, StatsOverTheServerEqualStatsOverTheKiosksFiles) {
     }
 }
 
+TEST_F(Restarts, AKiosksSumTooLargeToHoldIsRefusedInOneLineAndTheOthersAreRead) {
+    KioskRun small, huge;
+    small.Launch(Config(small.folder.path(), "small"));
+    small.Play(2, 1);
+    huge.Launch(Config(huge.folder.path(), "huge"));
+    huge.Play(2, 2);
+    ASSERT_TRUE(small.sender->WaitSent(20));
+    ASSERT_TRUE(huge.sender->WaitSent(20));
+    // Each value fits in 64 bits; their sum does not, and the server keeps it exactly.
+    Admin("orrery",
+          "UPDATE game SET stars_added = 9000000000000000000 FROM kiosk k WHERE "
+          "k.id = kiosk_id AND k.name = 'huge'");
+    ::setenv("PGPASSWORD", password.c_str(), 1);
+    std::ostringstream out, err;
+    int status = lab::StatsCommand({"--json", "--db", Url()}, out, err);
+    ::unsetenv("PGPASSWORD");
+    EXPECT_EQ(status, 1) << "some kiosks were read";
+    EXPECT_EQ(err.str(),
+              "orrery-lab stats: kiosk huge: the sum of stars_added is too large to "
+              "hold\n");
+    Json report = Json::parse(out.str());
+    ASSERT_EQ(report["kiosks"].size(), 2u);
+    EXPECT_EQ(report["kiosks"][0]["db"], "huge");
+    EXPECT_TRUE(report["kiosks"][0].contains("error"));
+    EXPECT_EQ(report["kiosks"][1]["totals"]["games"], 2);
+    EXPECT_EQ(report["fleet"]["read"], 1);
+    EXPECT_EQ(report["fleet"]["totals"], report["kiosks"][1]["totals"]);
+}
+
 TEST_F(Restarts, AServerThatCannotBeReadGetsOneLineAndStatusTwo) {
     struct Case {
         std::string url, password, says;
