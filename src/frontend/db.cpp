@@ -156,6 +156,7 @@ bool DB::Open() {
 }
 
 void DB::Close() {
+    ForgetRowReads();
     sqlite3_finalize(_dbcm);
     _dbcm = nullptr;
     sqlite3_close(_dbc);

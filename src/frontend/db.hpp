@@ -91,9 +91,9 @@ class DB : public ComponentOf<DB>, public PlayStatistics {
     // each row again after a write.
     bool AttachSink();
     std::string DatabaseId();
-    void ShareSessions(std::int64_t fromId, bool onlyThat);
-    void ShareGames(std::int64_t fromId, bool onlyThat);
+    void ShareBacklog(const RowsFrom& from);
     void ShareRow(const std::string& tableName, std::int64_t id);
+    void ForgetRowReads();
 
     std::string _constr;
     sqlite3* _dbc = nullptr;
@@ -101,6 +101,8 @@ class DB : public ComponentOf<DB>, public PlayStatistics {
     DBResult _dbr;
     bool tablesReady_ = false;
     bool sinkAttached_ = false;
+    sqlite3_stmt* sessionRead_ = nullptr;
+    sqlite3_stmt* gameRead_ = nullptr;
 };
 
 // Gives the statistics on the scene's "Persistent" object a row sink before they start; false

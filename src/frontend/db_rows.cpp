@@ -60,6 +60,30 @@ StatValue Column(sqlite3_stmt* statement, int index) {
     return sqlite3_column_int64(statement, index);
 }
 
+constexpr const char* kSessionRow = "SELECT id, timein, timeout, games FROM _session WHERE id = ?";
+constexpr const char* kGameRow =
+    "SELECT id, session_id, time, stars_added, objects_added, comets_added, black_holes FROM "
+    "game WHERE id = ?";
+constexpr const char* kSessionsFrom =
+    "SELECT id, timein, timeout, games FROM _session WHERE id >= ? ORDER BY id";
+constexpr const char* kGamesFrom =
+    "SELECT id, session_id, time, stars_added, objects_added, comets_added, black_holes FROM "
+    "game WHERE id >= ? ORDER BY id";
+
+SessionRow SessionOf(sqlite3_stmt* s) {
+    return {sqlite3_column_int64(s, 0), Column(s, 1), Column(s, 2), Column(s, 3)};
+}
+
+GameRow GameOf(sqlite3_stmt* s) {
+    return {sqlite3_column_int64(s, 0),
+            Column(s, 1),
+            Column(s, 2),
+            Column(s, 3),
+            Column(s, 4),
+            Column(s, 5),
+            Column(s, 6)};
+}
+
 }  // namespace
 
 std::string DB::DatabaseId() {
@@ -82,47 +106,50 @@ bool DB::AttachSink() {
     }
     RowsFrom from = rowSink->Attach(id);
     sinkAttached_ = true;
-    ShareSessions(from.sessions, false);
-    ShareGames(from.games, false);
+    ShareBacklog(from);
     rowSink->HandedOver();
     return true;
 }
 
-void DB::ShareSessions(std::int64_t fromId, bool onlyThat) {
-    Statement read(_dbc, onlyThat ? "SELECT id, timein, timeout, games FROM _session WHERE id = ?"
-                                  : "SELECT id, timein, timeout, games FROM _session WHERE id >= "
-                                    "? ORDER BY id");
-    if (!read.Bind(1, fromId)) return;
-    while (read.Step() == SQLITE_ROW) {
-        sqlite3_stmt* s = read.get();
-        rowSink->SessionWritten(
-            {sqlite3_column_int64(s, 0), Column(s, 1), Column(s, 2), Column(s, 3)});
+void DB::ShareBacklog(const RowsFrom& from) {
+    Statement sessions(_dbc, kSessionsFrom);
+    if (sessions.Bind(1, from.sessions)) {
+        while (sessions.Step() == SQLITE_ROW)
+            rowSink->SessionWritten(SessionOf(sessions.get()));
     }
-}
-
-void DB::ShareGames(std::int64_t fromId, bool onlyThat) {
-    Statement read(_dbc, onlyThat
-                             ? "SELECT id, session_id, time, stars_added, objects_added, "
-                               "comets_added, black_holes FROM game WHERE id = ?"
-                             : "SELECT id, session_id, time, stars_added, objects_added, "
-                               "comets_added, black_holes FROM game WHERE id >= ? ORDER BY id");
-    if (!read.Bind(1, fromId)) return;
-    while (read.Step() == SQLITE_ROW) {
-        sqlite3_stmt* s = read.get();
-        rowSink->GameWritten({sqlite3_column_int64(s, 0), Column(s, 1), Column(s, 2), Column(s, 3),
-                              Column(s, 4), Column(s, 5), Column(s, 6)});
+    Statement games(_dbc, kGamesFrom);
+    if (games.Bind(1, from.games)) {
+        while (games.Step() == SQLITE_ROW)
+            rowSink->GameWritten(GameOf(games.get()));
     }
 }
 
 // The row as the file now holds it: what the sink gets is what the file says, whatever the
-// statement did.
+// statement did. The two reads stay prepared, since each write of play makes one.
 void DB::ShareRow(const std::string& tableName, std::int64_t id) {
     if (!rowSink || !sinkAttached_ || id <= 0) return;
-    if (tableName == SESSION) {
-        ShareSessions(id, true);
-    } else if (tableName == OVGAME) {
-        ShareGames(id, true);
+    bool session = tableName == SESSION;
+    if (!session && tableName != OVGAME) return;
+    sqlite3_stmt*& read = session ? sessionRead_ : gameRead_;
+    if (!read && sqlite3_prepare_v3(_dbc, session ? kSessionRow : kGameRow, -1,
+                                    SQLITE_PREPARE_PERSISTENT, &read, nullptr) != SQLITE_OK) {
+        return;
     }
+    if (sqlite3_bind_int64(read, 1, id) == SQLITE_OK && sqlite3_step(read) == SQLITE_ROW) {
+        if (session) {
+            rowSink->SessionWritten(SessionOf(read));
+        } else {
+            rowSink->GameWritten(GameOf(read));
+        }
+    }
+    // Reset at once so that no statement holds a lock on the file between frames.
+    sqlite3_reset(read);
+}
+
+void DB::ForgetRowReads() {
+    sqlite3_finalize(sessionRead_);
+    sqlite3_finalize(gameRead_);
+    sessionRead_ = gameRead_ = nullptr;
 }
 
 bool AttachRowSink(World& world, std::shared_ptr<StatisticsRowSink> sink) {
