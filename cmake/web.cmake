@@ -5,6 +5,12 @@
 target_link_options(orrery-lab PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
   -sWASM_ASYNC_COMPILATION=0 -sMAX_WEBGL_VERSION=2)
 
+# The C library's strtod works in emulated long double; both programs read their numbers
+# through the quick reader first.
+set(WEB_STRTOD ${PROJECT_SOURCE_DIR}/src/app/web/quick_strtod.cpp)
+target_sources(orrery-lab PRIVATE ${WEB_STRTOD})
+target_link_options(orrery-lab PRIVATE -Wl,--wrap=strtod)
+
 # The n-body kernel's 4-lane form for WebAssembly's 128-bit SIMD, which the web build runs by
 # default. Only its own file is compiled for SIMD, so the scalar form stays one lane to compare
 # with; the module needs an engine with SIMD all the same (every current browser, node 16.4 on).
@@ -25,9 +31,10 @@ if(TARGET orrery)
   set(WEB_DIR ${PROJECT_SOURCE_DIR}/src/app/web)
   set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
   # No statistics on the web: the page links no SQLite.
-  set_property(TARGET orrery PROPERTY SOURCES ${WEB_DIR}/page_main.cpp ${WEB_DIR}/no_statistics.cpp)
+  set_property(TARGET orrery PROPERTY SOURCES ${WEB_DIR}/page_main.cpp ${WEB_DIR}/no_statistics.cpp
+    ${WEB_STRTOD})
   set_property(TARGET orrery PROPERTY ORRERY_NO_STATISTICS ON)
-  target_link_options(orrery PRIVATE -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2
+  target_link_options(orrery PRIVATE -Wl,--wrap=strtod -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2
     -sMAX_WEBGL_VERSION=2 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency"
     # SDL's sound calls these by name from inline JavaScript, which pulls in no library code;

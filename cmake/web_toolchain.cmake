@@ -4,9 +4,11 @@
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 
 # The game throws and catches (bad scenarios, damaged files), and emscripten turns exceptions
-# off by default. The bit-for-bit flags of the desktop build are set by the project itself.
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sALLOW_MEMORY_GROWTH=1")
+# off by default. WebAssembly's own exceptions: emscripten's older form sends every call that
+# may throw through JavaScript, which made the JSON reader several times slower. The
+# bit-for-bit flags of the desktop build are set by the project itself.
+set(CMAKE_CXX_FLAGS_INIT "-fwasm-exceptions")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1")
 
 set(glm_DIR "${CMAKE_CURRENT_LIST_DIR}/web_packages/glm" CACHE PATH "glm for the web build")
 set(nlohmann_json_DIR "${CMAKE_CURRENT_LIST_DIR}/web_packages/nlohmann_json"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/decimal_reader.hpp"
 #include "platform/float_functions.hpp"
 #include "platform/shortest_float.hpp"
 
@@ -72,7 +73,7 @@ std::string RoundTripText(float value) {
     if (!std::isfinite(value)) return "null";
     if (value == 0 && std::signbit(value)) return "-0.0";
     std::string shortest = ShortestFloat(value);
-    if (static_cast<float>(std::strtod(shortest.c_str(), nullptr)) == value) return shortest;
+    if (static_cast<float>(ReadDouble(shortest.c_str())) == value) return shortest;
     return ShortestDouble(static_cast<double>(value));
 }
 
