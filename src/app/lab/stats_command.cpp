@@ -10,6 +10,8 @@
 #include "app/lab/fleet_command.hpp"
 #include "app/lab/json_reader.hpp"
 #include "app/lab/json_writer.hpp"
+#include "app/lab/stat_totals.hpp"
+#include "app/lab/text_table.hpp"
 #include "frontend/db.hpp"
 
 namespace orrery::lab {
@@ -18,39 +20,6 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: orrery-lab stats [--json] [--db PATH]... [--since YYYY-MM-DD] [--until YYYY-MM-DD]";
-
-struct Totals {
-    std::int64_t sessions = 0, games = 0;
-    std::int64_t stars = 0, objects = 0, comets = 0, blackHoles = 0;
-    StatValue lastGame;  // when the latest game started
-
-    Totals& operator+=(const Totals& other) {
-        sessions += other.sessions;
-        games += other.games;
-        stars += other.stars;
-        objects += other.objects;
-        comets += other.comets;
-        blackHoles += other.blackHoles;
-        if (other.lastGame && (!lastGame || *other.lastGame > *lastGame)) {
-            lastGame = other.lastGame;
-        }
-        return *this;
-    }
-};
-
-Totals Sum(const Statistics& stats) {
-    Totals t;
-    t.sessions = static_cast<std::int64_t>(stats.sessions.size());
-    t.games = static_cast<std::int64_t>(stats.games.size());
-    for (const GameRow& g : stats.games) {
-        t.stars += g.starsAdded.value_or(0);
-        t.objects += g.objectsAdded.value_or(0);
-        t.comets += g.cometsAdded.value_or(0);
-        t.blackHoles += g.blackHoles.value_or(0);
-        if (g.time && (!t.lastGame || *g.time > *t.lastGame)) t.lastGame = g.time;
-    }
-    return t;
-}
 
 // The options after "stats".
 struct StatsOptions {
@@ -143,29 +112,42 @@ JsonWriter& Field(JsonWriter& json, const char* key, const StatValue& value) {
     return value ? json.Value(*value) : json.Null();
 }
 
-void WriteTable(std::ostream& out, const Statistics& stats, const std::string& range) {
-    if (!range.empty()) out << "Rows " << range << " (UTC dates)\n\n";
+std::string Count(std::int64_t value) {
+    return std::to_string(value);
+}
+
+void WriteSessions(std::ostream& out, const Statistics& stats) {
+    std::vector<TextRow> rows;
+    for (const SessionRow& s : stats.sessions)
+        rows.push_back({Count(s.id), FormatUtc(s.timein), FormatUtc(s.timeout), Number(s.games)});
     out << "Sessions (times in UTC)\n";
-    out << std::setw(6) << "id"
-        << "  " << std::left << std::setw(19) << "start"
-        << "  " << std::setw(19) << "end" << std::right << std::setw(7) << "games" << '\n';
-    for (const SessionRow& s : stats.sessions) {
-        out << std::setw(6) << s.id << "  " << std::left << std::setw(19) << FormatUtc(s.timein)
-            << "  " << std::setw(19) << FormatUtc(s.timeout) << std::right << std::setw(7)
-            << Number(s.games) << '\n';
+    WriteTextTable(
+        out, {{"id", 6}, {"start", 19, true, "  "}, {"end", 19, true, "  "}, {"games", 7}}, rows);
+}
+
+void WriteGames(std::ostream& out, const Statistics& stats) {
+    std::vector<TextRow> rows;
+    for (const GameRow& g : stats.games) {
+        rows.push_back({Count(g.id), Number(g.sessionId), FormatUtc(g.time), Number(g.starsAdded),
+                        Number(g.objectsAdded), Number(g.cometsAdded), Number(g.blackHoles)});
     }
     out << "\nGames (times in UTC)\n";
-    out << std::setw(6) << "id" << std::setw(9) << "session"
-        << "  " << std::left << std::setw(19) << "start" << std::right << std::setw(7) << "stars"
-        << std::setw(9) << "objects" << std::setw(8) << "comets" << std::setw(13) << "black holes"
-        << '\n';
-    for (const GameRow& g : stats.games) {
-        out << std::setw(6) << g.id << std::setw(9) << Number(g.sessionId) << "  " << std::left
-            << std::setw(19) << FormatUtc(g.time) << std::right << std::setw(7)
-            << Number(g.starsAdded) << std::setw(9) << Number(g.objectsAdded) << std::setw(8)
-            << Number(g.cometsAdded) << std::setw(13) << Number(g.blackHoles) << '\n';
-    }
-    Totals t = Sum(stats);
+    WriteTextTable(out,
+                   {{"id", 6},
+                    {"session", 9},
+                    {"start", 19, true, "  "},
+                    {"stars", 7},
+                    {"objects", 9},
+                    {"comets", 8},
+                    {"black holes", 13}},
+                   rows);
+}
+
+void WriteTable(std::ostream& out, const Statistics& stats, const Totals& t,
+                const std::string& range) {
+    if (!range.empty()) out << "Rows " << range << " (UTC dates)\n\n";
+    WriteSessions(out, stats);
+    WriteGames(out, stats);
     out << "\nTotals: " << stats.sessions.size() << " sessions, " << stats.games.size()
         << " games, " << t.stars << " stars, " << t.objects << " objects, " << t.comets
         << " comets, " << t.blackHoles << " black holes\n";
@@ -184,12 +166,13 @@ void WriteRange(JsonWriter& json, const StatsOptions& o) {
     if (o.until) json.Field("until", std::string_view(*o.until));
 }
 
-void WriteJson(std::ostream& out, const Statistics& stats, const StatsOptions& o) {
+void WriteJson(std::ostream& out, const Statistics& stats, const Totals& totals,
+               const StatsOptions& o) {
     JsonWriter json;
     json.BeginObject();
     WriteRange(json, o);
     WriteStatisticsRows(json, stats);
-    WriteTotals(json, Sum(stats));
+    WriteTotals(json, totals);
     json.EndObject();
     out << json.str() << '\n';
 }
@@ -205,31 +188,41 @@ std::string Pad(const std::string& text, std::size_t width) {
     return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
 }
 
+TextRow FleetRow(const std::string& name, const Totals& t) {
+    return {name,
+            Count(t.sessions),
+            Count(t.games),
+            Count(t.stars),
+            Count(t.objects),
+            Count(t.comets),
+            Count(t.blackHoles),
+            FormatUtc(t.lastGame)};
+}
+
 void WriteFleetTable(std::ostream& out, const std::vector<Kiosk>& kiosks, const Totals& fleet,
                      int read, const std::string& range) {
     std::string fleetName =
         "fleet (" + std::to_string(read) + " of " + std::to_string(kiosks.size()) + " kiosks)";
-    std::size_t width = fleetName.size();
+    const std::vector<TextColumn> columns = {
+        {"kiosk", 0, true}, {"sessions", 10}, {"games", 7},        {"stars", 7},
+        {"objects", 9},     {"comets", 8},    {"black holes", 13}, {"last game", 0, true, "  "}};
+    std::vector<TextRow> rows;
     for (const Kiosk& k : kiosks)
-        width = std::max(width, k.path.size());
+        rows.push_back(k.totals ? FleetRow(k.path, *k.totals) : TextRow{k.path});
+    rows.push_back(FleetRow(fleetName, fleet));
+    std::vector<std::size_t> widths = ColumnWidths(columns, rows);
     out << "Kiosks" << (range.empty() ? "" : ", " + range) << " (times in UTC)\n";
-    out << Pad("kiosk", width) << std::setw(10) << "sessions" << std::setw(7) << "games"
-        << std::setw(7) << "stars" << std::setw(9) << "objects" << std::setw(8) << "comets"
-        << std::setw(13) << "black holes"
-        << "  last game\n";
-    auto row = [&](const std::string& name, const Totals& t) {
-        out << Pad(name, width) << std::setw(10) << t.sessions << std::setw(7) << t.games
-            << std::setw(7) << t.stars << std::setw(9) << t.objects << std::setw(8) << t.comets
-            << std::setw(13) << t.blackHoles << "  " << FormatUtc(t.lastGame) << '\n';
-    };
-    for (const Kiosk& k : kiosks) {
-        if (k.totals) {
-            row(k.path, *k.totals);
+    TextRow header;
+    for (const TextColumn& column : columns)
+        header.push_back(column.header);
+    WriteTextRow(out, columns, widths, header);
+    for (const TextRow& row : rows) {
+        if (row.size() == 1) {
+            out << Pad(row[0], widths[0]) << "  not read\n";
         } else {
-            out << Pad(k.path, width) << "  not read\n";
+            WriteTextRow(out, columns, widths, row);
         }
     }
-    row(fleetName, fleet);
 }
 
 void WriteFleetJson(std::ostream& out, const std::vector<Kiosk>& kiosks, const Totals& fleet,
@@ -297,8 +290,21 @@ int FleetCommand(const StatsOptions& o, std::ostream& out, std::ostream& err) {
             kiosks.push_back({path, std::nullopt, r.error});
             continue;
         }
-        Totals t = Sum(*r.statistics);
-        fleet += t;
+        Totals t;
+        try {
+            t = Sum(*r.statistics);
+        } catch (const TotalsOverflow& overflow) {
+            std::string error = path + ": " + overflow.what();
+            err << "orrery-lab stats: " << OneLine(error) << '\n';
+            kiosks.push_back({path, std::nullopt, error});
+            continue;
+        }
+        try {
+            fleet += t;
+        } catch (const TotalsOverflow& overflow) {
+            err << "orrery-lab stats: the fleet's " << OneLine(overflow.what()) << '\n';
+            return 2;
+        }
         ++read;
         kiosks.push_back({path, t, ""});
     }
@@ -366,10 +372,17 @@ int StatsCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         err << "orrery-lab stats: " << OneLine(read.error) << '\n';
         return 2;
     }
+    Totals totals;
+    try {
+        totals = Sum(*read.statistics);
+    } catch (const TotalsOverflow& overflow) {
+        err << "orrery-lab stats: " << OneLine(path + ": " + overflow.what()) << '\n';
+        return 2;
+    }
     if (o.asJson) {
-        WriteJson(out, *read.statistics, o);
+        WriteJson(out, *read.statistics, totals, o);
     } else {
-        WriteTable(out, *read.statistics, RangeText(o));
+        WriteTable(out, *read.statistics, totals, RangeText(o));
     }
     return 0;
 }
