@@ -1,8 +1,11 @@
 #include "frontend/system_saver.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include "frontend/system_file.hpp"
 #include "platform/application.hpp"
@@ -80,9 +83,34 @@ std::optional<std::string> SystemSaver::Save() {
         Tell("Not saved: " + error);
         return std::nullopt;
     }
-    Tell("Saved to " + path);
+    if (keepNewest > 0) PruneSaved(folder, keepNewest);
+    Tell("Saved to " + Application::ShownPath(path));
     if (onSaved) onSaved(text);
     return path;
+}
+
+int SystemSaver::PruneSaved(const std::string& folder, int keep) {
+    namespace fs = std::filesystem;
+    struct Saved {
+        fs::file_time_type written;
+        fs::path path;
+    };
+    std::vector<Saved> saved;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (!name.starts_with("system_") || !name.ends_with(".json")) continue;
+        if (!it->is_regular_file(error)) continue;
+        saved.push_back({it->last_write_time(error), it->path()});
+    }
+    if (static_cast<int>(saved.size()) <= keep) return 0;
+    std::sort(saved.begin(), saved.end(), [](const Saved& a, const Saved& b) {
+        return a.written != b.written ? a.written > b.written : a.path > b.path;
+    });
+    int removed = 0;
+    for (std::size_t i = static_cast<std::size_t>(keep); i < saved.size(); ++i)
+        removed += fs::remove(saved[i].path, error) ? 1 : 0;
+    return removed;
 }
 
 void SystemSaver::Tell(std::string line) {

@@ -19,6 +19,9 @@ class SystemSaver : public ComponentOf<SystemSaver, ControlTarget> {
     float lineSeconds = 8;  // how long the line stays
     // Told of every system saved, with its text; the web build puts it into the page's address.
     static inline std::function<void(const std::string& text)> onSaved;
+    // How many saved systems the folder keeps, the newest; older ones go after each save, so
+    // that a kiosk's visitors cannot fill its disk. 0 keeps them all.
+    static inline int keepNewest = 0;
 
     void Update() override;
     bool CallControl(std::string_view name) override;
@@ -31,6 +34,10 @@ class SystemSaver : public ComponentOf<SystemSaver, ControlTarget> {
     static std::string FolderPath();
     // "system_2026-12-23_09-15-03.json" for that many seconds since 1970, UTC.
     static std::string FileName(double utcSeconds);
+
+    // Removes all but the newest `keep` saved systems (system_*.json, by time written, then
+    // by name) from the folder; other files are never touched. How many went.
+    static int PruneSaved(const std::string& folder, int keep);
 
   private:
     void Tell(std::string line);

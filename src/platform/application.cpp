@@ -40,10 +40,10 @@ std::string XdgFolder(const char* variable, const std::string& fallback) {
 }
 
 // One line of user-dirs.dirs: XDG_DOCUMENTS_DIR="$HOME/Documents" or an absolute path.
-std::string DocumentsFromUserDirs(const std::string& home) {
+std::string FromUserDirs(const std::string& home, std::string_view name) {
     std::string config = XdgFolder("XDG_CONFIG_HOME", home + "/.config");
     std::ifstream file(config + "/user-dirs.dirs");
-    constexpr std::string_view key = "XDG_DOCUMENTS_DIR=\"";
+    const std::string key = std::string(name) + "=\"";
     std::string line;
     while (std::getline(file, line)) {
         if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') {
@@ -63,13 +63,11 @@ std::string ExecutableFolder() {
     return exe.substr(0, exe.find_last_of('/'));
 }
 
-// An installed binary lives in PREFIX/bin with its data in PREFIX/share/orrery; in a build
-// tree the data sits beside the binary.
-std::string DataFolder() {
-    std::string bin = ExecutableFolder();
-    std::string installed = bin + "/../share/orrery";
-    if (Files::IsFolder(installed)) return installed;
-    return bin + "/data";
+// An installed binary lives in PREFIX/bin or PREFIX/games with its data in
+// PREFIX/share/orrery; in a build tree the data sits beside the binary.
+std::string InstalledDataFolder() {
+    std::string installed = ExecutableFolder() + "/../share/orrery";
+    return Files::IsFolder(installed) ? installed : "";
 }
 
 }  // namespace
@@ -77,9 +75,24 @@ std::string DataFolder() {
 void Application::UseStandardFolders() {
     std::string home = HomeFolder();
     persistentDataPath = XdgFolder("XDG_DATA_HOME", home + "/.local/share") + "/orrery";
-    std::string documents = DocumentsFromUserDirs(home);
+    std::string documents = FromUserDirs(home, "XDG_DOCUMENTS_DIR");
     documentsPath = documents.empty() ? home + "/Documents" : documents;
-    dataPath = DataFolder();
+    std::string installed = InstalledDataFolder();
+    if (installed.empty()) {
+        dataPath = ExecutableFolder() + "/data";
+        screenshotsPath = ExecutableFolder() + "/Screenshots";
+        return;
+    }
+    dataPath = installed;
+    std::string pictures = FromUserDirs(home, "XDG_PICTURES_DIR");
+    screenshotsPath = pictures.empty() ? home + "/Pictures" : pictures;
+}
+
+std::string Application::ShownPath(const std::string& path) {
+    if (shownRoot.empty() || path.size() <= shownRoot.size() + 1) return path;
+    if (path.compare(0, shownRoot.size(), shownRoot) != 0 || path[shownRoot.size()] != '/')
+        return path;
+    return path.substr(shownRoot.size() + 1);
 }
 
 }  // namespace orrery

@@ -13,8 +13,7 @@ namespace orrery {
 std::string CaptureScreen::Folder() {
     // Nothing is written before the program has chosen its folders: an empty data path would
     // otherwise put the folder at the file system's root.
-    if (Application::dataPath.empty()) return "";
-    return Application::dataPath + "/../Screenshots";
+    return Application::screenshotsPath;
 }
 
 std::string CaptureScreen::FileName(const std::string& prefix, int month, int day, int hour,
@@ -64,9 +63,9 @@ void CaptureScreen::TakePicture() {
     std::string error;
     if (world().backend().SaveScreenshot(path, Screen::width * resolutionModifier,
                                          Screen::height * resolutionModifier, error)) {
-        Log::Info("Screenshot saved: " + path);
+        Log::Info("Screenshot saved: " + Application::ShownPath(path));
     } else {
-        Log::Warning("Screenshot " + path + " not saved: " + error);
+        Log::Warning("Screenshot " + Application::ShownPath(path) + " not saved: " + error);
     }
 }
 

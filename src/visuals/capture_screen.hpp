@@ -1,6 +1,6 @@
 #pragma once
 // Saves the rendered screen as a PNG when a key goes down, optionally at a multiple of the
-// screen's resolution, into the Screenshots folder beside the application's data folder.
+// screen's resolution, into the application's screenshots folder.
 #include <string>
 
 #include "platform/component.hpp"
@@ -18,7 +18,9 @@ class CaptureScreen : public ComponentOf<CaptureScreen> {
     void Update() override;
     void OnPostRender() override;
 
-    // "<data folder>/../Screenshots"; empty while the program has chosen no folders.
+    // The application's screenshots folder: "<data folder>/../Screenshots" in a build tree or
+    // under --data-dir, the player's pictures folder when installed; empty while the program
+    // has chosen no folders.
     static std::string Folder();
     // prefix_month-day_hour-minute-second.png, every field without leading zeros.
     static std::string FileName(const std::string& prefix, int month, int day, int hour, int minute,

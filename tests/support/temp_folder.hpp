@@ -43,6 +43,7 @@ class TempDataDir : public TempFolder {
     TempDataDir() { Application::UseDataDir(path()); }
     ~TempDataDir() {
         Application::dataPath.clear();
+        Application::screenshotsPath.clear();
         Application::persistentDataPath.clear();
         Application::documentsPath.clear();
     }

@@ -44,7 +44,7 @@ struct CaptureFixture {
     PlayScene scene{"pc"};
 
     CaptureFixture() { scene.Begin(); }
-    std::string Folder() const { return dir.path() + "/data/../Screenshots"; }
+    std::string Folder() const { return dir.path() + "/Screenshots"; }
     CaptureScreen& Capture() {
         return *scene.world->Find("Main Camera")->GetComponent<CaptureScreen>();
     }
@@ -172,6 +172,7 @@ TEST(CaptureScreen, AFolderThatCannotBeMadeIsLoggedAndPlayGoesOn) {
     // The data folder's parent is a plain file, so nothing can be made below it.
     testing::WriteText(dir.path() + "/blocked", "not a folder");
     Application::dataPath = dir.path() + "/blocked/data";
+    Application::screenshotsPath = dir.path() + "/blocked/Screenshots";
     PlayScene scene("pc");
     scene.Begin();
     EXPECT_TRUE(Contains(Log::Lines(), "Screenshots"));

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/lab/scratch_cleanup.hpp"
 #include "platform/application.hpp"
 
 namespace orrery::lab {
@@ -43,17 +44,22 @@ LabFolders::LabFolders(int& argc, char** argv) {
     argv[argc] = nullptr;
     if (!dataDir.empty()) {
         Application::UseDataDir(dataDir);
+        Application::shownRoot = dataDir;
     } else if (RunsScenes(argc, argv)) {
         scratch_ = MakeScratchFolder();
         if (scratch_.empty()) error_ = "cannot make a scratch folder";
+        RemoveOnSignal(scratch_);
         Application::UseDataDir(scratch_);
+        Application::shownRoot = scratch_;
     } else {
         Application::UseStandardFolders();
     }
 }
 
 LabFolders::~LabFolders() {
+    Application::shownRoot.clear();
     if (scratch_.empty()) return;
+    ForgetOnSignal();
     std::error_code ignored;
     std::filesystem::remove_all(scratch_, ignored);
 }

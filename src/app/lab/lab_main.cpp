@@ -22,41 +22,94 @@ namespace orrery::lab {
 
 namespace {
 
+using Handler = int (*)(const std::vector<std::string>& rest, std::ostream& out, std::ostream& err,
+                        CommandFunction shot);
+
 struct Command {
     std::string_view name;
     const char* usage;
+    Handler run;
 };
+
+int Fail(std::ostream& err, const std::string& message) {
+    err << "orrery-lab: " << OneLine(message) << "; see orrery-lab --help\n";
+    return 2;
+}
+
+int RunFile(const std::vector<std::string>& rest, std::ostream& out, std::ostream& err,
+            CommandFunction) {
+    if (rest.size() != 1) return Fail(err, "run takes one file, or - for standard input");
+    std::string text;
+    try {
+        text = ReadScriptSource(rest[0]);
+    } catch (const ScriptError& error) {
+        err << "orrery-lab run: " << OneLine(error.what()) << '\n';
+        return 2;
+    }
+    return RunScenario(std::move(text), out, err);
+}
+
+// How long `play --fleet` waits for its rows to reach the server before it gives up.
+constexpr double kFleetWaitSeconds = 60;
+
+int PlayFile(const std::vector<std::string>& rest, std::ostream& out, std::ostream& err,
+             CommandFunction) {
+    if (rest.size() == 3 && rest[1] == "--fleet")
+        return PlayWithFleet(rest[0], rest[2], kFleetWaitSeconds, out, err);
+    if (rest.size() != 1) return Fail(err, "play takes one file, or - for standard input");
+    return PlayCommand(rest[0], out, err);
+}
+
+int Shot(const std::vector<std::string>& rest, std::ostream& out, std::ostream& err,
+         CommandFunction shot) {
+    if (shot) return shot(rest, out, err);
+    err << "orrery-lab shot: this build of the lab draws nothing (built without SDL)\n";
+    return 2;
+}
+
+template <int (*command)(const std::vector<std::string>&, std::ostream&, std::ostream&)>
+int Plain(const std::vector<std::string>& rest, std::ostream& out, std::ostream& err,
+          CommandFunction) {
+    return command(rest, out, err);
+}
 
 constexpr Command kCommands[] = {
     {"run",
      "usage: orrery-lab run SCENARIO    run a physics scenario (a file, or - for standard input)\n"
-     "                                  and print the final state as JSON\n"},
+     "                                  and print the final state as JSON\n",
+     RunFile},
     {"play",
      "usage: orrery-lab play SCRIPT [--fleet FILE]\n"
      "                                  run a scene with scripted input (a file, or -)\n"
      "                                  and print the resulting state as JSON; --fleet also\n"
-     "                                  sends its statistics to the fleet's server\n"},
+     "                                  sends its statistics to the fleet's server\n",
+     PlayFile},
     {"shot",
      "usage: orrery-lab shot SCRIPT OUT.png [--size WxH]\n"
      "                                  play a script and draw its final state into a PNG,\n"
-     "                                  without a window; --size is the screen it plays at\n"},
+     "                                  without a window; --size is the screen it plays at\n",
+     Shot},
     {"stats",
      "usage: orrery-lab stats [--json] [--db PATH]... [--since DATE] [--until DATE]\n"
      "                                  print the play statistics database; with several\n"
      "                                  --db, each kiosk's totals and the fleet's; a --db\n"
-     "                                  of postgresql://... reads the fleet's server\n"},
+     "                                  of postgresql://... reads the fleet's server\n",
+     Plain<StatsCommand>},
     {"fleet",
      "usage: orrery-lab fleet init URL | fleet simulate --kiosks N --days D URL\n"
      "                                  make the fleet's tables on its PostgreSQL server, or\n"
-     "                                  send a made-up fleet's sessions to it\n"},
+     "                                  send a made-up fleet's sessions to it\n",
+     Plain<FleetCommand>},
     {"settings",
      "usage: orrery-lab settings [--file PATH]\n"
-     "                                  print the values of a settings file\n"},
+     "                                  print the values of a settings file\n",
+     Plain<SettingsCommand>},
     {"soak",
      "usage: orrery-lab soak [--frames N] [--seed N] [--platform pc|webgl|mobile]\n"
      "                                  play the play scene with seeded random input (default\n"
      "                                  1000000 frames, seed 1, pc), checking the body counts,\n"
-     "                                  finite positions and flat memory at every frame\n"},
+     "                                  finite positions and flat memory at every frame\n",
+     Plain<SoakCommand>},
 };
 
 constexpr const char* kFolders =
@@ -83,28 +136,15 @@ const Command* CommandNamed(std::string_view name) {
     return nullptr;
 }
 
-// How long `play --fleet` waits for its rows to reach the server before it gives up.
-constexpr double kFleetWaitSeconds = 60;
-
-int Fail(std::ostream& err, const std::string& message) {
-    err << "orrery-lab: " << OneLine(message) << "; see orrery-lab --help\n";
-    return 2;
+// The command's status, or 1 when what it printed could not all be written (a full disk, a
+// closed pipe): a truncated output must not pass for a whole one.
+int Checked(int status, std::ostream& out, std::ostream& err) {
+    if (out.flush()) return status;
+    err << "orrery-lab: the output could not be written in full\n";
+    return status == 0 ? 1 : status;
 }
 
-int RunFile(const std::string& path, std::ostream& out, std::ostream& err) {
-    std::string text;
-    try {
-        text = ReadScriptSource(path);
-    } catch (const ScriptError& error) {
-        err << "orrery-lab run: " << OneLine(error.what()) << '\n';
-        return 2;
-    }
-    return RunScenario(std::move(text), out, err);
-}
-
-}  // namespace
-
-int LabMain(int argc, char** argv, std::ostream& out, std::ostream& err, CommandFunction shot) {
+int Dispatch(int argc, char** argv, std::ostream& out, std::ostream& err, CommandFunction shot) {
     // A run starts as a fresh process does, whatever ran before it in this one.
     ResetGame();
     MachineOptions machine(argc, argv);
@@ -122,24 +162,13 @@ int LabMain(int argc, char** argv, std::ostream& out, std::ostream& err, Command
         out << command->usage << kFolders;
         return 0;
     }
-    std::vector<std::string> rest(argv + 2, argv + argc);
-    if (command->name == "stats") return StatsCommand(rest, out, err);
-    if (command->name == "settings") return SettingsCommand(rest, out, err);
-    if (command->name == "soak") return SoakCommand(rest, out, err);
-    if (command->name == "fleet") return FleetCommand(rest, out, err);
-    if (command->name == "play" && rest.size() == 3 && rest[1] == "--fleet") {
-        return PlayWithFleet(rest[0], rest[2], kFleetWaitSeconds, out, err);
-    }
-    if (command->name == "shot") {
-        if (shot) return shot(rest, out, err);
-        err << "orrery-lab shot: this build of the lab draws nothing (built without SDL)\n";
-        return 2;
-    }
-    if (rest.size() != 1) {
-        return Fail(err, std::string(command->name) + " takes one file, or - for standard input");
-    }
-    if (command->name == "run") return RunFile(rest[0], out, err);
-    return PlayCommand(rest[0], out, err);
+    return command->run({argv + 2, argv + argc}, out, err, shot);
+}
+
+}  // namespace
+
+int LabMain(int argc, char** argv, std::ostream& out, std::ostream& err, CommandFunction shot) {
+    return Checked(Dispatch(argc, argv, out, err, shot), out, err);
 }
 
 }  // namespace orrery::lab

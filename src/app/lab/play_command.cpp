@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <ostream>
 
@@ -156,6 +157,13 @@ std::vector<float> ReadFrameTimes(const FieldReader& f) {
     return times;
 }
 
+LocalTime UtcCalendar(double seconds) {
+    auto time = static_cast<std::time_t>(std::floor(seconds));
+    std::tm utc{};
+    gmtime_r(&time, &utc);
+    return {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec};
+}
+
 }  // namespace
 
 ParticleLists PlayScriptLists() {
@@ -213,6 +221,9 @@ PlayRun::PlayRun(const PlayScript& script, std::shared_ptr<StatisticsRowSink> st
     Clock::utcSource = [start = static_cast<double>(script.utcStart)] {
         return start + static_cast<double>(Time::time);
     };
+    // A script has no time zone: its local time is its UTC time, so names made from the local
+    // clock (screenshots) are the same on every machine.
+    Clock::localSource = [] { return UtcCalendar(Clock::UtcSeconds()); };
     Application::quitRequested = false;
     if (!session_.world().HasScene(script.scene)) {
         throw ScriptError("scene: no scene named " + Quote(script.scene));
@@ -230,6 +241,7 @@ PlayRun::PlayRun(const PlayScript& script, std::shared_ptr<StatisticsRowSink> st
 
 PlayRun::~PlayRun() {
     Clock::utcSource = nullptr;
+    Clock::localSource = nullptr;
 }
 
 void PlayRun::Run() {

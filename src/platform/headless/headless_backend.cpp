@@ -22,9 +22,12 @@ void HeadlessBackend::RequestFullScreen(bool on) {
     Screen::fullScreen = on;
 }
 
-bool HeadlessBackend::SaveScreenshot(const std::string& path, int width, int height, std::string&) {
+// The request is kept for tests, but no file is written, and the caller is told so.
+bool HeadlessBackend::SaveScreenshot(const std::string& path, int width, int height,
+                                     std::string& error) {
     screenshots_.push_back(ScreenshotRequest{path, width, height});
-    return true;
+    error = "nothing is drawn without a window";
+    return false;
 }
 
 }  // namespace orrery

@@ -66,6 +66,7 @@ std::string RecordKiosk(const std::string& dir, const std::vector<PlayedGame>& g
     Clock::utcSource = nullptr;
     DB::needsSession = true;
     Application::dataPath.clear();
+    Application::screenshotsPath.clear();
     Application::persistentDataPath.clear();
     Application::documentsPath.clear();
     return dir + "/documents/OVData.db";

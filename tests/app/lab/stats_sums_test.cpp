@@ -56,6 +56,7 @@ std::string KioskWithStars(const std::string& dir, const std::vector<std::int64_
     Clock::utcSource = nullptr;
     DB::needsSession = true;
     Application::dataPath.clear();
+    Application::screenshotsPath.clear();
     Application::persistentDataPath.clear();
     Application::documentsPath.clear();
     return dir + "/documents/OVData.db";
