@@ -19,6 +19,8 @@ void ResetApplication() {
     Application::dataPath.clear();
     Application::persistentDataPath.clear();
     Application::documentsPath.clear();
+    Application::screenshotsPath.clear();
+    Application::shownRoot.clear();
     Application::quitRequested = false;
 }
 
