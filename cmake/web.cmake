@@ -15,8 +15,8 @@ target_link_options(orrery-lab PRIVATE -Wl,--wrap=strtod)
 # default. Only its own file is compiled for SIMD, so the scalar form stays one lane to compare
 # with; the module needs an engine with SIMD all the same (every current browser, node 16.4 on).
 set_source_files_properties(${PROJECT_SOURCE_DIR}/src/simulation/nbody_kernel_simd128.cpp
-  TARGET_DIRECTORY orrery_game PROPERTIES COMPILE_OPTIONS "-O3;-fno-math-errno;-msimd128")
-target_compile_definitions(orrery_game PRIVATE ORRERY_WASM_SIMD128)
+  TARGET_DIRECTORY orrery_simulation PROPERTIES COMPILE_OPTIONS "-O3;-fno-math-errno;-msimd128")
+target_compile_definitions(orrery_simulation PRIVATE ORRERY_WASM_SIMD128)
 
 # stb's implementations are not this project's code; its warnings are not ours to fix.
 if(TARGET orrery_sdl)
