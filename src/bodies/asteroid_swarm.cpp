@@ -40,6 +40,7 @@ void ShowAsteroidSwarm(GameState& game) {
     swarm->memberScale = game.asteroid->transform.localScale;
     if (const auto* look = game.asteroid->GetComponent<MeshRenderer>()) {
         swarm->meshRadius = look->meshRadius;
+        swarm->minRadiusPoints = look->minRadiusPoints;
         swarm->material = look->material;
     }
     swarm->place = [state = Ref<GameState>(&game)](ImpostorSwarm& shown) {

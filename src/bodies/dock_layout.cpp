@@ -5,6 +5,7 @@
 
 #include "bodies/drag_object.hpp"
 #include "platform/float_functions.hpp"
+#include "platform/physics.hpp"
 #include "platform/rendering.hpp"
 #include "platform/screen.hpp"
 #include "platform/world.hpp"
@@ -18,6 +19,17 @@ Camera* CameraAbove(const Transform& t) {
     }
     return nullptr;
 }
+
+// A finger anywhere on an item's slot takes the item: its collider becomes a box the size of
+// the slot, in the units of the item at rest (a held item is shrunk for a while). The box is
+// thin, so that under perspective it covers its slot of the screen and no more.
+void FitColliderToSlot(Transform& item, Vector2 slot, float scale) {
+    auto* collider = item.gameObject().GetComponent<Collider>();
+    if (!collider || scale == 0) return;
+    collider->shape = ColliderShape::Box;
+    collider->size = Vector3(slot.x, slot.y, 0.001f) / scale;
+}
+
 }  // namespace
 
 void DockLayout::LayOut() {
@@ -68,6 +80,8 @@ void DockLayout::LayOut() {
         float x = -halfWidth + spacing * (static_cast<float>(perRow - inRow) / 2 +
                                           static_cast<float>(column) + 0.5f);
         items[static_cast<std::size_t>(i)]->localPosition = {x, y, 0};
+        FitColliderToSlot(*items[static_cast<std::size_t>(i)],
+                          {spacing, row * ratio / pixelsPerUnit}, itemScale);
     }
 }
 

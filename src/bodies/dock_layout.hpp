@@ -19,6 +19,7 @@ class DockLayout : public ComponentOf<DockLayout, DockArrangement> {
     float narrowestSlot = 56;  // points; below this the items take two rows
     float fingerSlot = 44;     // points; below this, more rows
     Ref<Image> strip;          // the panel under the items, sized to the rows
+    float itemScale = 1;       // the items' local scale at rest
 
     // The dock's own camera is its parent's; hidden or not, the dock is laid out.
     void LayOut() override;

@@ -28,6 +28,29 @@ void AddCamera(const World& world, DrawCamera& out) {
     out.background = camera->background;
 }
 
+// The smallest world radius that spans a number of points at a point of the world: it grows
+// with the distance along the camera's view. Without a camera or a screen nothing is raised.
+class RadiusFloor {
+  public:
+    RadiusFloor(const DrawList& list, float points) {
+        float pixelsPerDepth =
+            list.camera.projection[1][1] * static_cast<float>(list.screenHeight) / 2;
+        if (!list.camera.present || points <= 0 || !(pixelsPerDepth > 0)) return;
+        const Matrix4& view = list.camera.view;
+        depthRow_ = Vector4(view[0][2], view[1][2], view[2][2], view[3][2]);
+        perDepth_ = points * Screen::pixelRatio / pixelsPerDepth;
+    }
+    float Raise(Vector3 centre, float radius) const {
+        if (perDepth_ == 0) return radius;
+        float depth = glm::dot(depthRow_, Vector4(centre, 1));
+        return std::max(radius, perDepth_ * depth);
+    }
+
+  private:
+    Vector4 depthRow_{0.0f};
+    float perDepth_ = 0;
+};
+
 ImpostorBatch& BatchFor(std::vector<ImpostorBatch>& batches, const Material& material, int layer) {
     for (ImpostorBatch& batch : batches) {
         if (batch.layer == layer && batch.material == material) return batch;
@@ -46,6 +69,7 @@ void AddMeshes(const World& world, DrawList& list) {
         if (renderer->mesh == Mesh::Impostor) {
             Vector3 scale = t.lossyScale();
             float radius = renderer->meshRadius * std::max(std::abs(scale.x), std::abs(scale.y));
+            radius = RadiusFloor(list, renderer->minRadiusPoints).Raise(t.position(), radius);
             ImpostorBatch& batch = BatchFor(list.impostors, renderer->material, layer);
             batch.spheres.emplace_back(t.position(), radius);
             // Objects and swarm members take their serials from one count: no two share one.
@@ -54,9 +78,16 @@ void AddMeshes(const World& world, DrawList& list) {
         }
         // The renderer's meshes have radius 1.
         Matrix4 world = t.LocalToWorldMatrix();
-        world[0] *= renderer->meshRadius;
-        world[1] *= renderer->meshRadius;
-        world[2] *= renderer->meshRadius;
+        float size = renderer->meshRadius;
+        if (renderer->mesh == Mesh::Sphere && renderer->minRadiusPoints > 0) {
+            Vector3 scale = t.lossyScale();
+            float radius = size * std::max(std::abs(scale.x), std::abs(scale.y));
+            float raised = RadiusFloor(list, renderer->minRadiusPoints).Raise(t.position(), radius);
+            if (radius > 0) size *= raised / radius;
+        }
+        world[0] *= size;
+        world[1] *= size;
+        world[2] *= size;
         auto& into = layer == overlayLayer ? list.overlay : list.meshes;
         into.push_back({IdOf(*renderer), renderer->mesh, renderer->material, world, layer});
     }
@@ -89,6 +120,7 @@ void AddSwarms(const World& world, DrawList& list) {
         const Transform& t = swarm->transform();
         Vector3 scale = t.lossyScale() * swarm->memberScale;
         float radius = swarm->meshRadius * std::max(std::abs(scale.x), std::abs(scale.y));
+        const RadiusFloor floor(list, swarm->minRadiusPoints);
         ImpostorBatch& batch = BatchFor(list.impostors, swarm->material, swarm->gameObject().layer);
         AddSeeds(*swarm, batch.seeds);
         std::vector<Vector4>& spheres = batch.spheres;
@@ -96,10 +128,12 @@ void AddSwarms(const World& world, DrawList& list) {
         if (t.IsIdentityChain()) {
             // Every transform up the chain leaves a point where it is.
             for (const Vector3& p : swarm->positions)
-                spheres.emplace_back(p, radius);
+                spheres.emplace_back(p, floor.Raise(p, radius));
         } else {
-            for (const Vector3& p : swarm->positions)
-                spheres.emplace_back(t.TransformPoint(p), radius);
+            for (const Vector3& p : swarm->positions) {
+                Vector3 at = t.TransformPoint(p);
+                spheres.emplace_back(at, floor.Raise(at, radius));
+            }
         }
     }
 }

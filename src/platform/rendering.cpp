@@ -12,6 +12,10 @@ float Camera::HalfHeightAt(float distance) const {
     return distance * Tan(fieldOfView / 2 * kDeg2Rad);
 }
 
+float Camera::PixelsPerUnitAt(float distance) const {
+    return static_cast<float>(Screen::height) / (2 * HalfHeightAt(distance));
+}
+
 float Camera::aspect() const {
     return static_cast<float>(Screen::width) / static_cast<float>(Screen::height);
 }

@@ -33,6 +33,9 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
     Mesh mesh = Mesh::Sphere;
     // Radius of the sphere, disc or ring (its outer edge) in the object's own units.
     float meshRadius = 0.5f;
+    // A sphere or impostor is never drawn smaller than this many points in radius, so that a
+    // small body far away stays in sight; 0 draws it at its size.
+    float minRadiusPoints = 0;
     Material material;  // every object owns its material: changing it changes this one only
 };
 
@@ -49,6 +52,7 @@ struct SeedRun {
 class ImpostorSwarm : public ComponentOf<ImpostorSwarm> {
   public:
     float meshRadius = 0.5f;
+    float minRadiusPoints = 0;  // as a mesh renderer's
     Vector3 memberScale{1.0f};
     Material material;
     std::vector<Vector3> positions;
@@ -124,6 +128,8 @@ class Camera : public ComponentOf<Camera> {
     float aspect() const;
     // Half the height of the view at that distance along the view axis.
     float HalfHeightAt(float distance) const;
+    // Screen pixels a world unit spans at that distance along the view axis.
+    float PixelsPerUnitAt(float distance) const;
     // World to the camera's own axes (left-handed, looking along +z), and the camera's axes to
     // clip space (depth -1 at the near clip, 1 at the far clip, w the distance along the view).
     // Drawing and picking both go through these two.

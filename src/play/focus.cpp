@@ -1,10 +1,10 @@
-// Camera mode: a tap on a planet or star makes it the focus body that the camera holder
+// Camera mode: a tap on a planet, star or black hole makes it the focus body that the camera holder
 // follows. A tap is a press that comes up again near where it went down; anything longer is
 // the camera's orbit, pan or zoom.
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics.hpp"
+#include "platform/screen.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
 #include "play/game_script.hpp"
@@ -14,13 +14,10 @@ namespace orrery {
 namespace {
 
 constexpr float kTapSlop = 10;  // pixels a tap may stray
+constexpr float kTapReachPoints = 22;
 
 bool Strayed(Vector2 from, Vector2 to) {
     return Distance(Vector3(from, 0), Vector3(to, 0)) > kTapSlop;
-}
-
-float DistanceFromRay(const Ray& ray, Vector3 point) {
-    return Magnitude(glm::cross(point - ray.origin, ray.direction));
 }
 
 }  // namespace
@@ -73,20 +70,21 @@ void GameScript::HandleFocusTaps() {
     if (Planet* body = BodyAt(*tap)) focus = &body->gameObject();
 }
 
-// Bodies carry generous pick spheres so that small planets can be tapped; where the spheres
-// overlap, the body whose centre lies nearest the ray wins.
+// A finger covers more than a small body's disc: every disc takes taps at least this many
+// points from its centre, and where the reaches overlap the nearest centre wins.
 Planet* GameScript::BodyAt(Vector2 screenPosition) const {
     Camera* camera = world().mainCamera();
     if (!camera) return nullptr;
-    Ray ray = camera->ScreenPointToRay(Vector3(screenPosition, 0));
+    const float reach = kTapReachPoints * Screen::pixelRatio;
     Planet* nearest = nullptr;
     float best = 0;
-    for (const RaycastHit& hit :
-         Physics::RaycastAll(ray, Physics::kInfinity, QueryTriggers::Only)) {
-        auto* body = hit.collider->gameObject().GetComponent<Planet>();
-        if (!body || std::find(planets.begin(), planets.end(), body) == planets.end()) continue;
-        float miss =
-            DistanceFromRay(ray, hit.collider->transform().TransformPoint(hit.collider->center));
+    for (Planet* body : planets) {
+        if (!body) continue;
+        Vector3 centre = camera->WorldToScreenPoint(body->transform().position());
+        if (!(centre.z > 0)) continue;  // behind the camera
+        float disc = body->radius / 10 * camera->PixelsPerUnitAt(centre.z);
+        float miss = Distance(Vector2(centre), screenPosition);
+        if (miss > std::max(disc, reach)) continue;
         if (!nearest || miss < best) {
             nearest = body;
             best = miss;

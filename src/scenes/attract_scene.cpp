@@ -14,6 +14,8 @@ namespace {
 // Where the showcase planets appear. With a drift of 0.03 units a frame towards the viewer
 // each lives about 1400 frames before it passes z = -12, three units in front of the camera.
 constexpr Vector3 kSpawnPoint{0, 0, 30};
+// The showcase drifts past the camera and never touches anything: it keeps a large look.
+constexpr float kShowcaseMeshRadius = 3;
 
 // From the smallest look to the largest, paired by index with the showcase's sizes.
 const Material kLooks[] = {
@@ -26,7 +28,7 @@ const Material kLooks[] = {
 SceneObject* MakeShowcasePlanet(World& world) {
     SceneObject* planet = world.CreateTemplate("Planet");
     planet->transform.localPosition = kSpawnPoint;
-    planet->AddComponent<MeshRenderer>()->meshRadius = kBodyMeshRadius;
+    planet->AddComponent<MeshRenderer>()->meshRadius = kShowcaseMeshRadius;
     planet->AddComponent<Trail>();
     planet->AddComponent<Planet>()->look = &BodyLook::Instance();
     return planet;

@@ -15,6 +15,7 @@
 #include "visuals/camera_script.hpp"
 #include "visuals/capture_screen.hpp"
 #include "visuals/planet_look.hpp"
+#include "visuals/view_angle.hpp"
 
 namespace orrery {
 
@@ -60,6 +61,7 @@ SceneObject* MakeCameraRig(World& world, SceneObject*& camera) {
     view->fieldOfView = 60;
     // The dock hangs in the scene but is never hidden by it: a very large star stays behind.
     view->overlayLayer = kDockLayer;
+    camera->AddComponent<ViewAngle>()->Fit();
     camera->AddComponent<CameraScript>()->holder = holder;
     camera->AddComponent<CaptureScreen>();
     return holder;
@@ -70,6 +72,7 @@ SceneObject* MakeSun(World& world, SceneObject& system, const BodyTemplates& tem
     auto* surface = sun->AddComponent<MeshRenderer>();
     surface->material = Material{{1, 0.85f, 0.3f, 1}, "star", {0, 0, 0, 1}, Look::Star};
     surface->meshRadius = kBodyMeshRadius;
+    surface->minRadiusPoints = kBodyMinPoints;
     sun->AddComponent<Trail>()->time = 3;
     auto* body = sun->AddComponent<Planet>();
     body->title = "Sun";
@@ -78,7 +81,6 @@ SceneObject* MakeSun(World& world, SceneObject& system, const BodyTemplates& tem
     body->scale = 1;
     body->trailColor = {1, 0.8f, 0.3f};
     templates.LinkEffects(*body);
-    AddPickSphere(*sun);
     return sun;
 }
 
@@ -159,7 +161,9 @@ void MakeDockBody(World& world, Transform& dock, const DockBody& entry,
                   const BodyTemplates& templates) {
     SceneObject* item = MakeDockItem(world, dock, entry.title, "planet");
     item->AddComponent<MeshRenderer>()->material = MaterialOf(entry);
-    item->AddComponent<Trail>();
+    // A trail starts once a body is in space: the item leaves no streak while it is dragged
+    // or goes back to its slot.
+    item->AddComponent<Trail>()->enabled = false;
     auto* body = item->AddComponent<Planet>();
     body->look = &BodyLook::Instance();
     body->title = entry.title;
@@ -191,6 +195,7 @@ std::vector<Ref<DockItem>> MakeDock(World& world, SceneObject& camera,
     auto* layout = dock->AddComponent<DockLayout>();
     layout->depth = kDockDepth;
     layout->stripHeight = kDockStripHeight;
+    layout->itemScale = kDockItemScale;
     SceneObject* strip = world.CreateObject("Dock Strip", &dock->transform);
     auto* panel = strip->AddComponent<Image>();
     panel->anchor = Anchor::BottomStretch;

@@ -1,6 +1,5 @@
 #include "scenes/templates.hpp"
 
-#include "platform/physics.hpp"
 #include "simulation/bodies.hpp"
 #include "visuals/effects.hpp"
 #include "visuals/planet_look.hpp"
@@ -20,47 +19,53 @@ SceneObject* MakeEffect(World& world, const char* name, Mesh mesh, Color color,
     return effect;
 }
 
+void MakeRingsTemplate(World& world, BodyTemplates& e) {
+    // The template itself lies flat: its plane is tilted in a child, so that a copy turned
+    // 180 degrees about x shows the same plane from its other side.
+    e.rings = world.CreateTemplate("Rings");
+    SceneObject* plane = world.CreateObject("Rings", &e.rings->transform);
+    plane->transform.localRotation = Euler(70, 0, 0);
+    auto* renderer = plane->AddComponent<MeshRenderer>();
+    renderer->material.color = {0.85f, 0.78f, 0.6f, 0.8f};
+    renderer->material.look = Look::Rings;
+    renderer->mesh = Mesh::Ring;
+    // Scaled to 0.2 under their planet: the outer edge at about 2.2 disc radii.
+    renderer->meshRadius = 3.3f;
+}
+
 void MakeEffectTemplates(World& world, BodyTemplates& e) {
-    // A star's glow reaches a little over twice its radius (3 per unit of scale).
-    e.halo = MakeEffect(world, "Halo", Mesh::Disc, {1, 0.9f, 0.6f, 0.35f}, Look::Glow, 7);
+    // A star's glow reaches a little over twice its disc (0.3 per unit of scale).
+    e.halo = MakeEffect(world, "Halo", Mesh::Disc, {1, 0.9f, 0.6f, 0.35f}, Look::Glow, 0.7f);
     auto* glow = e.halo->AddComponent<PointLight>();
     glow->range = 1.6f;
     glow->intensity = 1;
 
-    // Rings are scaled to 0.2 under their planet: their outer edge at about 2.2 planet radii.
-    e.rings = MakeEffect(world, "Rings", Mesh::Ring, {0.85f, 0.78f, 0.6f, 0.8f}, Look::Rings, 33);
-    e.rings->transform.localRotation = Euler(70, 0, 0);
+    MakeRingsTemplate(world, e);
 
     e.flare = MakeEffect(world, "Flare", Mesh::None, {1, 1, 1, 1});
     auto* sparks = e.flare->AddComponent<Particles>();
     sparks->startLifetime = 0.8f;
     sparks->emissionRate = 40;
-    sparks->startSpeed = 1.2f;
-    sparks->startSize = 0.45f;
+    sparks->startSpeed = 0.2f;
+    sparks->startSize = 0.12f;
     sparks->spread = 20;
-    // The flare sits half a scale from the star's centre and carries half its scale; the
-    // sparks leave from the surface, three scales out.
-    sparks->emitterOffset = {0, 5, 0};
+    // The flare sits half a scale from the star's centre, outside the disc (0.3 of a scale),
+    // and carries half its scale: the sparks leave from the disc's rim, reaching back in.
+    sparks->emitterOffset = {0, -0.4f, 0};
     e.flare->AddComponent<FlareScript>();
 
     e.supernova =
-        MakeEffect(world, "Supernova", Mesh::Sphere, {0.7f, 0.85f, 1, 0.5f}, Look::Shell, 3);
+        MakeEffect(world, "Supernova", Mesh::Sphere, {0.7f, 0.85f, 1, 0.5f}, Look::Shell, 0.3f);
     e.supernova->AddComponent<Supernova>();
 
+    // A little wider than the collapsed star's black disc, a tenth of a unit across.
     e.blackHole =
-        MakeEffect(world, "Black Hole", Mesh::Disc, {0.05f, 0, 0.1f, 1}, Look::BlackHole, 2);
+        MakeEffect(world, "Black Hole", Mesh::Disc, {0.05f, 0, 0.1f, 1}, Look::BlackHole, 0.2f);
     e.blackHole->transform.localScale = Vector3(0.6f);
     e.blackHole->AddComponent<BlackHole>();
 }
 
 }  // namespace
-
-void AddPickSphere(SceneObject& body) {
-    // Three times the drawn radius, so that the smallest planets can still be tapped.
-    auto* pick = body.AddComponent<Collider>();
-    pick->isTrigger = true;
-    pick->radius = 1.5f;
-}
 
 void BodyTemplates::LinkEffects(Planet& planet) const {
     planet.look = &BodyLook::Instance();
@@ -79,15 +84,18 @@ BodyTemplates MakeBodyTemplates(World& world) {
     auto* surface = t.planet->AddComponent<MeshRenderer>();
     surface->material.color = {0.6f, 0.7f, 0.9f, 1};
     surface->meshRadius = kBodyMeshRadius;
+    surface->minRadiusPoints = kBodyMinPoints;
     t.planet->AddComponent<Trail>()->time = 3;
     t.LinkEffects(*t.planet->AddComponent<Planet>());
-    AddPickSphere(*t.planet);
 
     t.asteroid = world.CreateTemplate("Asteroid");
     t.asteroid->transform.localScale = Vector3(0.05f);
     auto* rock = t.asteroid->AddComponent<MeshRenderer>();
     rock->mesh = Mesh::Impostor;
-    rock->meshRadius = 1.2f;
+    // Asteroids and comets touch as points: they are drawn as small as a dot may be, and
+    // smaller than the smallest planet's disc (0.03) when the camera comes close.
+    rock->meshRadius = 0.4f;
+    rock->minRadiusPoints = kBodyMinPoints;
     rock->material = Material{{0.6f, 0.55f, 0.5f, 1}, "rock"};
     t.asteroid->AddComponent<AsteroidRecord>();
 
@@ -95,7 +103,8 @@ BodyTemplates MakeBodyTemplates(World& world) {
     t.comet->transform.localScale = Vector3(0.08f);
     auto* head = t.comet->AddComponent<MeshRenderer>();
     head->mesh = Mesh::Impostor;
-    head->meshRadius = 1.5f;
+    head->meshRadius = 0.25f;
+    head->minRadiusPoints = kBodyMinPoints;
     head->material = Material{{0.8f, 0.95f, 1, 1}, "ice", {0.5f, 0.6f, 0.7f, 1}};
     auto* tail = t.comet->AddComponent<Particles>();
     tail->shape = ParticleShape::Band;

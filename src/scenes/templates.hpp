@@ -6,9 +6,11 @@ namespace orrery {
 
 class Planet;
 
-// Bodies are drawn at their collision radius (3 per unit of scale), so that bodies merge when
-// they are seen to touch.
-inline constexpr float kBodyMeshRadius = 3;
+// A body's disc is drawn at the distance at which it touches: its radius (3 per unit of scale)
+// over 10, so that two bodies merge when their discs meet.
+inline constexpr float kBodyMeshRadius = 0.3f;
+// However far away, a body stays a dot the eye can find.
+inline constexpr float kBodyMinPoints = 1.5f;
 
 struct BodyTemplates {
     SceneObject* planet;
@@ -26,9 +28,5 @@ struct BodyTemplates {
 };
 
 BodyTemplates MakeBodyTemplates(World& world);
-
-// Lets a tap in camera mode pick the body: a trigger sphere, larger than the body, that the
-// pointer gestures pass through.
-void AddPickSphere(SceneObject& body);
 
 }  // namespace orrery

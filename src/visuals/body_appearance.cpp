@@ -38,6 +38,7 @@ void SetUpSimulatedBody(Planet& p) {
         if (!p.halo) return;
         p.newHalo = p.world().Instantiate(*p.halo, p.transform().position(), Identity());
         p.newHalo->transform.SetParent(&p.transform(), true);
+        ShowClassGlow(p);
     }
     p.transform().localScale = Vector3(p.scale);
     if (p.title == "Saturn") {

@@ -17,6 +17,11 @@ class BodyLook : public PlanetLook {
     static const BodyLook& Instance();
 };
 
+// The glow and its light take the colour of the star's class, the disc keeping its own: from
+// the star's first frame, and at each change of mass.
+void ShowClassGlow(Planet& planet);
+void TintHalo(Planet& planet, Color colour);
+
 // A comet's tail points away from the pull it feels and grows with it.
 void TurnTail(Comet& comet);
 // A tail of that strength, pointing `angle` degrees from the x axis.

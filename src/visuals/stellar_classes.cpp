@@ -9,19 +9,27 @@ namespace orrery {
 
 namespace {
 
-void ShowClass(Planet& p, const StellarClass& c) {
+Color ClassColor(const StellarClass& c) {
     Vector3 colour = c.cur.color + (c.next.color - c.cur.color) * c.t;
-    Color material{colour.x, colour.y, colour.z, 1};
+    return {colour.x, colour.y, colour.z, 1};
+}
+
+// The disc is drawn at the radius at which the body touches, whatever its scale.
+void FitDiscToRadius(Planet& p) {
+    if (p.meshRenderer && p.scale != 0) p.meshRenderer->meshRadius = p.radius / (10 * p.scale);
+}
+
+void ShowClass(Planet& p, const StellarClass& c) {
+    Color material = ClassColor(c);
     if (p.meshRenderer) p.meshRenderer->material.color = material;
     if (auto* light = p.GetComponent<PointLight>()) light->intensity = 2 * c.scale;
     if (!p.transform().children().empty()) {
         SceneObject& child = p.transform().children().front()->gameObject();
-        if (auto* light = child.GetComponent<PointLight>()) {
-            light->range = 1.6f * c.scale;
-            light->color = material;
-        }
+        if (auto* light = child.GetComponent<PointLight>()) light->range = 1.6f * c.scale;
     }
+    TintHalo(p, material);
     p.transform().localScale = Vector3(c.scale);
+    FitDiscToRadius(p);
 }
 
 void FollowWithBlackHole(Planet& p, Vector3 at) {
@@ -33,6 +41,7 @@ void FollowWithBlackHole(Planet& p, Vector3 at) {
 void ShowCollapse(Planet& p, Vector3 here) {
     if (p.meshRenderer) p.meshRenderer->material.color = Color{0, 0, 0, 1};
     p.transform().localScale = Vector3(0.01f);
+    FitDiscToRadius(p);
     if (p.novad) return;
     if (p.supernova) p.world().Instantiate(*p.supernova, here, Identity());
     if (p.newHalo) p.world().Destroy(p.newHalo.get());
@@ -43,6 +52,19 @@ void ShowCollapse(Planet& p, Vector3 here) {
 }
 
 }  // namespace
+
+void TintHalo(Planet& p, Color colour) {
+    if (!p.newHalo) return;
+    if (auto* light = p.newHalo->GetComponent<PointLight>()) light->color = colour;
+    if (auto* glow = p.newHalo->GetComponent<MeshRenderer>()) {
+        Vector3 shown = glm::clamp(Vector3(colour.r, colour.g, colour.b), 0.0f, 1.0f);
+        glow->material.color = {shown.x, shown.y, shown.z, glow->material.color.a};
+    }
+}
+
+void ShowClassGlow(Planet& p) {
+    if (std::optional<StellarClass> c = ClassOf(p.stars, p.mass)) TintHalo(p, ClassColor(*c));
+}
 
 void BodyLook::ShowMass(Planet& p, float m, Vector3 at) const {
     if (!p.isStar) return;
@@ -56,6 +78,7 @@ void BodyLook::ShowMass(Planet& p, float m, Vector3 at) const {
 void BodyLook::ShowCollapsed(Planet& p) const {
     if (p.meshRenderer) p.meshRenderer->material.color = Color{0, 0, 0, 1};
     p.transform().localScale = Vector3(p.scale);
+    FitDiscToRadius(p);
     if (p.novad) return;
     if (p.newHalo) p.world().Destroy(p.newHalo.get());
     if (p.trailRenderer) p.world().Destroy(p.trailRenderer.get());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -96,7 +97,9 @@ TEST(LabPlay, TheReportHoldsTheSceneTheControllerTheRigAndTheDock) {
     EXPECT_EQ(r["planets"].size(), 1u);
     EXPECT_EQ(r["planets"][0]["title"], "Sun");
     EXPECT_FLOAT_EQ(r["camera"]["localZ"].get<float>(), -13.5f);
-    EXPECT_EQ(r["camera"]["fieldOfView"], 60);
+    // A screen shorter than 720 points keeps a desktop's points per unit: a narrower view.
+    EXPECT_NEAR(r["camera"]["fieldOfView"].get<float>(),
+                2 * std::atan(std::tan(M_PI / 6) * 500 / 720) * 180 / M_PI, 1e-3);
     EXPECT_FLOAT_EQ(r["camHolder"]["position"][0].get<float>(), 5.0f / 60);
     EXPECT_EQ(r["camHolder"]["rotation"], nlohmann::json::parse("[0, 0, 0, 1]"));
     EXPECT_EQ(r["labels"]["Mode Button Text"], "Place Mode");

@@ -2,10 +2,12 @@
 // them, where they are drawn, and the escape test when the system's transform moves them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
 
+#include "scenes/templates.hpp"
 #include "support/play_fixture.hpp"
 
 namespace orrery {
@@ -54,7 +56,9 @@ TEST(AsteroidSwarm, OneObjectShowsTheAsteroidsFromTheFirstToTheLast) {
     auto* look = swarm->GetComponent<ImpostorSwarm>();
     ASSERT_NE(look, nullptr);
     EXPECT_EQ(look->material.texture, "rock");
-    EXPECT_EQ(look->meshRadius, 1.2f);
+    const auto* template_ = scene.game->asteroid->GetComponent<MeshRenderer>();
+    EXPECT_EQ(look->meshRadius, template_->meshRadius);
+    EXPECT_EQ(look->minRadiusPoints, template_->minRadiusPoints);
     EXPECT_EQ(look->memberScale, Vector3(0.05f));
     scene.game->AddCluster(1, 1);
     EXPECT_EQ(Swarm(scene), swarm) << "later asteroids join the same swarm";
@@ -104,7 +108,12 @@ TEST(AsteroidSwarm, TheDrawListHoldsEveryAsteroidWhereItsObjectWouldStand) {
             EXPECT_EQ(spheres[i].x, at.x) << i;
             EXPECT_EQ(spheres[i].y, at.y) << i;
             EXPECT_EQ(spheres[i].z, at.z) << i;
-            EXPECT_FLOAT_EQ(spheres[i].w, 1.2f * 0.05f * c.scale);
+            // As large as such an object, or as the smallest dot at its distance.
+            Camera* camera = scene.world->mainCamera();
+            float own =
+                scene.game->asteroid->GetComponent<MeshRenderer>()->meshRadius * 0.05f * c.scale;
+            float dot = kBodyMinPoints / camera->PixelsPerUnitAt(camera->WorldToScreenPoint(at).z);
+            EXPECT_NEAR(spheres[i].w, std::max(own, dot), 1e-6f * std::max(own, dot)) << i;
         }
         EXPECT_NE(spheres[0].x, 30) << "drawn where the cycles moved it";
     }

@@ -302,7 +302,10 @@ TEST(DockDrag, ANewScreenSizeLaysTheDockOutAgainBeforeItsPlacesAreRecorded) {
         DragObject& first = play.Item("Mercury");
         Vector3 before = first.startPos;
         play.Run();
-        float halfWidth = 10 * std::tan(30 * kDeg2Rad) * 720.0f / 1280.0f;
+        // The view opens up for the tall screen, and the dock follows it.
+        Camera* camera = play.game().world().mainCamera();
+        EXPECT_GT(camera->fieldOfView, 60);
+        float halfWidth = camera->HalfHeightAt(10) * 720.0f / 1280.0f;
         EXPECT_NEAR(first.startPos.x, -halfWidth + halfWidth / 11, 1e-4f);
         EXPECT_NE(first.startPos, before);
         for (const Ref<DockItem>& ref : play.game().dockObjects) {

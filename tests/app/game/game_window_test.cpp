@@ -205,7 +205,8 @@ class GameWindow : public ::testing::Test {
         const Rgb& c = f.At(725, 312);
         return c.b > 60 && c.b > c.r + 20 && f.Count(540, 130, 740, 175, Bright) > 50;
     }
-    static bool SunShown(const Frame& f) { return f.Count(600, 320, 680, 400, Yellow) > 5000; }
+    // The sun's disc is 25 pixels across at this size.
+    static bool SunShown(const Frame& f) { return f.Count(600, 320, 680, 400, Yellow) > 300; }
 
     static inline Display* x_ = nullptr;
     static inline std::string display_;
@@ -312,7 +313,7 @@ TEST_F(GameWindow, KMidGameSavesTheScreenSceneAndInterfaceIntoScreenshots) {
         }
         return n;
     };
-    EXPECT_GT(count(600, 320, 680, 400, Yellow), 5000) << "no sun in the screenshot";
+    EXPECT_GT(count(600, 320, 680, 400, Yellow), 300) << "no sun in the screenshot";
     EXPECT_GT(count(0, 624, kWidth, kHeight, Bluish), 100) << "no dock in the screenshot";
     // The read-out's text at the top left: the interface is in the picture too.
     EXPECT_GT(count(10, 15, 200, 105, Bright), 100) << "no interface in the screenshot";
