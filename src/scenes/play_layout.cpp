@@ -192,10 +192,12 @@ void PlayLayout::KeepBodyPanelIn(const Bands& bands) {
                 dy = warn.y - kLayoutMargin - box.height - box.y;
         }
     }
-    if (dy == 0) return;
-    bodyPanel->offset.y += dy;
+    float right = Screen::widthInPoints() - kLayoutMargin;
+    float dx = std::max(0.0f, kLayoutMargin - box.x) - std::max(0.0f, box.right() - right);
+    if (dx == 0 && dy == 0) return;
+    bodyPanel->offset += Vector2(dx, dy);
     for (Transform* child : bodyPanel->transform().children()) {
-        if (auto* line = child->gameObject().GetComponent<Text>()) line->offset.y += dy;
+        if (auto* line = child->gameObject().GetComponent<Text>()) line->offset += Vector2(dx, dy);
     }
 }
 
