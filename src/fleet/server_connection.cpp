@@ -16,6 +16,10 @@ constexpr const char* kDefaults[][2] = {
     {"tcp_user_timeout", "30000"},  {"client_encoding", "UTF8"},
 };
 
+// The server's notices ("already exists, skipping") are for people at a terminal; libpq would
+// print them on the game's standard error.
+void IgnoreNotice(void*, const char*) {}
+
 }  // namespace
 
 std::string FirstLine(const char* message) {
@@ -78,6 +82,7 @@ std::unique_ptr<ServerConnection> ServerConnection::Open(const FleetConfig& conf
         PQfinish(connection);
         return nullptr;
     }
+    PQsetNoticeProcessor(connection, IgnoreNotice, nullptr);
     return std::unique_ptr<ServerConnection>(new ServerConnection(connection, target));
 }
 

@@ -99,7 +99,8 @@ TEST_F(Sending, AServerStoppedDuringPlayIsCaughtUpWithoutDuplicates) {
     EXPECT_EQ(Count("SELECT count(*) FROM game"), 5);
     EXPECT_EQ(Count("SELECT count(*) FROM session"), 2);
     std::vector<std::string> warnings = kiosk.Warnings();
-    EXPECT_EQ(warnings.size(), 1u) << "one warning for the outage, however many tries";
+    EXPECT_EQ(warnings.size(), 1u)
+        << "one warning for the outage, however many tries: " << ::testing::PrintToString(warnings);
 }
 
 TEST_F(Sending, ADatabaseMadeAnewJoinsItsKioskNameWithoutMeetingOldRows) {
@@ -136,7 +137,7 @@ TEST_F(Sending, AWrongPasswordAndAMissingDatabaseWarnOnceEach) {
         EXPECT_TRUE(WaitUntil([&] { return !kiosk.Warnings().empty(); }, 10));
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // several more tries
         std::vector<std::string> warnings = kiosk.Warnings();
-        ASSERT_EQ(warnings.size(), 1u) << c.says;
+        ASSERT_EQ(warnings.size(), 1u) << c.says << ::testing::PrintToString(warnings);
         EXPECT_NE(warnings[0].find(c.says), std::string::npos) << warnings[0];
         EXPECT_EQ(warnings[0].find(password), std::string::npos) << "the password is never said";
         EXPECT_EQ(warnings[0].find("not-the-one"), std::string::npos);
@@ -158,7 +159,7 @@ TEST_F(Sending, AServerWhoseTablesDoNotFitWarnsOnceAndPlayGoesOn) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     kiosk.Play(1, 6);
     std::vector<std::string> warnings = kiosk.Warnings();
-    ASSERT_EQ(warnings.size(), 1u);
+    ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
     EXPECT_NE(warnings[0].find("does not fit"), std::string::npos) << warnings[0];
     EXPECT_EQ(kiosk.FileRows().games.size(), 3u);
     for (const char* table : {"game", "session", "kiosk"})
