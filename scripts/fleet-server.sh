@@ -19,9 +19,13 @@ pg_ctl() { as_server "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" "$@"; }
 options() { echo "-p $(cat "$dir/port") -k $dir -c listen_addresses=127.0.0.1"; }
 # The server's processes by id: the postmaster's, from its pid file, and its children's.
 processes() {
-  local main
+  local main status
   main=$(head -1 "$dir/data/postmaster.pid")
-  echo "$main" $(pgrep -P "$main" || true)
+  echo "$main"
+  for status in /proc/[0-9]*/status; do
+    grep -qx "PPid:[[:space:]]*$main" "$status" 2>/dev/null && basename "$(dirname "$status")"
+  done
+  return 0
 }
 
 free_port() {
