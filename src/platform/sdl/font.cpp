@@ -23,6 +23,32 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& bytes) {
     return bytes.size() > 12;
 }
 
+// The first of the candidates that reads; empty, with the paths tried, when none does.
+std::vector<unsigned char> ReadFirstFont(const std::vector<std::string>& candidates,
+                                         std::string& tried) {
+    std::vector<unsigned char> bytes;
+    for (const std::string& path : candidates) {
+        if (ReadFile(path, bytes)) break;
+        bytes.clear();
+        tried += (tried.empty() ? "" : ", ") + path;
+    }
+    return bytes;
+}
+
+// Where a glyph of w x h pixels lies in the atlas, and on the line from its pen position.
+void PlaceGlyph(Glyph& g, int penX, int penY, int w, int h, int xoff, int yoff, int atlasWidth,
+                int atlasHeight) {
+    auto fw = static_cast<float>(atlasWidth), fh = static_cast<float>(atlasHeight);
+    g.u0 = static_cast<float>(penX) / fw;
+    g.v0 = static_cast<float>(penY) / fh;
+    g.u1 = static_cast<float>(penX + w) / fw;
+    g.v1 = static_cast<float>(penY + h) / fh;
+    g.x0 = static_cast<float>(xoff);
+    g.y0 = static_cast<float>(yoff);
+    g.x1 = static_cast<float>(xoff + w);
+    g.y1 = static_cast<float>(yoff + h);
+}
+
 }  // namespace
 
 std::vector<std::string> FontCandidates() {
@@ -36,13 +62,8 @@ std::vector<std::string> FontCandidates() {
 }
 
 bool Font::Load(const std::vector<std::string>& candidates, std::string& error) {
-    std::vector<unsigned char> bytes;
     std::string tried;
-    for (const std::string& path : candidates) {
-        if (ReadFile(path, bytes)) break;
-        bytes.clear();
-        tried += (tried.empty() ? "" : ", ") + path;
-    }
+    std::vector<unsigned char> bytes = ReadFirstFont(candidates, tried);
     if (bytes.empty()) {
         error = "no font found (looked for " + tried + ")";
         return false;
@@ -91,15 +112,7 @@ bool Font::Load(const std::vector<std::string>& candidates, std::string& error) 
                 atlas[static_cast<std::size_t>((penY + y) * atlasWidth + penX + x)] =
                     sdf[y * w + x];
         stbtt_FreeSDF(sdf, nullptr);
-        auto fw = static_cast<float>(atlasWidth), fh = static_cast<float>(atlasHeight);
-        g.u0 = static_cast<float>(penX) / fw;
-        g.v0 = static_cast<float>(penY) / fh;
-        g.u1 = static_cast<float>(penX + w) / fw;
-        g.v1 = static_cast<float>(penY + h) / fh;
-        g.x0 = static_cast<float>(xoff);
-        g.y0 = static_cast<float>(yoff);
-        g.x1 = static_cast<float>(xoff + w);
-        g.y1 = static_cast<float>(yoff + h);
+        PlaceGlyph(g, penX, penY, w, h, xoff, yoff, atlasWidth, atlasHeight);
         penX += w + 1;
         rowHeight = std::max(rowHeight, h);
     }

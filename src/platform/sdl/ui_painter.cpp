@@ -138,6 +138,11 @@ void UiPainter::Text(std::string_view text, const ScreenRect& box, float size, T
 }
 
 bool UiPainter::Icon(std::string_view name, float cx, float cy, float size, Color c) {
+    return ControlIcon(name, cx, cy, size, c) || PlayIcon(name, cx, cy, size, c);
+}
+
+// The icons of the sound, the window and the steps.
+bool UiPainter::ControlIcon(std::string_view name, float cx, float cy, float size, Color c) {
     float s = size / 2;  // half the square
     float stroke = std::max(2.0f, size * 0.09f);
     auto speaker = [&] {
@@ -175,7 +180,17 @@ bool UiPainter::Icon(std::string_view name, float cx, float cy, float size, Colo
         Rect(cx - stroke * 0.6f, cy - s * 0.65f, stroke * 1.2f, s * 1.3f, c);
     } else if (name == "minus" || name == "slower") {
         Rect(cx - s * 0.65f, cy - stroke * 0.6f, s * 1.3f, stroke * 1.2f, c);
-    } else if (name == "camera") {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The icons of the play's own controls.
+bool UiPainter::PlayIcon(std::string_view name, float cx, float cy, float size, Color c) {
+    float s = size / 2;  // half the square
+    float stroke = std::max(2.0f, size * 0.09f);
+    if (name == "camera") {
         ScreenRect body{cx - s * 0.85f, cy - s * 0.5f, s * 1.7f, s * 1.05f};
         RoundedRect(body, s * 0.15f, c);
         Rect(cx - s * 0.3f, cy + s * 0.5f, s * 0.6f, s * 0.25f, c);

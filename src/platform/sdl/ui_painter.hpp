@@ -42,6 +42,8 @@ class UiPainter {
     bool Icon(std::string_view name, float cx, float cy, float size, Color color);
 
   private:
+    bool ControlIcon(std::string_view name, float cx, float cy, float size, Color color);
+    bool PlayIcon(std::string_view name, float cx, float cy, float size, Color color);
     void Vertex(float x, float y, float u, float v, Color c, float text);
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
               Color c, float text);
