@@ -12,6 +12,7 @@
 #include "app/lab/lab_main.hpp"
 #include "fuzz_promise.hpp"
 #include "platform/services.hpp"
+#include "play/reset_game.hpp"
 
 namespace {
 
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!StaysInside(args)) return -1;
     // A soak plays a million frames unless told fewer: too long for one input.
     if (!args.empty() && args[0] == "soak") return -1;
-    ResetServices();
+    ResetGame();
     std::vector<std::string> words = {"orrery-lab"};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;

@@ -11,6 +11,7 @@
 
 #include "platform/application.hpp"
 #include "platform/services.hpp"
+#include "play/reset_game.hpp"
 
 namespace orrery::fuzz {
 
@@ -71,7 +72,7 @@ template <class Command>
 int CheckTextCommand(const std::uint8_t* data, std::size_t size, Command command) {
     std::string text = Text(data, size);
     if (AsksForManyFrames(text, 3000)) return -1;
-    ResetServices();
+    ResetGame();
     Application::UseDataDir(ScratchFolder());
     std::ostringstream out, err;
     int status = command(text, out, err);

@@ -9,6 +9,7 @@
 #include "platform/services.hpp"
 #include "play/game_script.hpp"
 #include "simulation/globals.hpp"
+#include "play/reset_game.hpp"
 
 namespace {
 
@@ -27,7 +28,7 @@ bool ThreeValues(const std::string& out) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace orrery;
-    ResetServices();
+    ResetGame();
     Application::UseDataDir(fuzz::ScratchFolder());
     std::string path = SettingsFilePath();
     fuzz::WriteFile(path, data, size);

@@ -4,10 +4,11 @@
 #include "app/lab/stats_command.hpp"
 #include "fuzz_promise.hpp"
 #include "platform/services.hpp"
+#include "play/reset_game.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace orrery;
-    ResetServices();
+    ResetGame();
     std::string path = fuzz::ScratchFolder() + "/OVData.db";
     fuzz::WriteFile(path, data, size);
     for (bool json : {true, false}) {

@@ -9,6 +9,7 @@
 
 #include "app/lab/play_command.hpp"
 #include "play/game_script.hpp"
+#include "play/reset_game.hpp"
 #include "support/lab_outcome.hpp"
 
 namespace orrery::lab {
@@ -17,7 +18,7 @@ namespace {
 using testing::LabOutcome;
 
 LabOutcome Play(const std::string& script) {
-    GameScript::placeTutorialDone = GameScript::camTutorialDone = false;
+    ResetGame();
     return testing::CaptureLab(PlayScenario, script);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/screen.hpp"
 #include "platform/world.hpp"
 #include "play/game_script.hpp"
+#include "play/reset_game.hpp"
 #include "play/saved_system.hpp"
 #include "scenes/scenes.hpp"
 #include "simulation/globals.hpp"
@@ -104,8 +105,8 @@ std::string LiveState(const GameScript& game) {
 
 Played PlayOnADevice(const std::string& platform, std::uint32_t seed,
                      const std::optional<SystemState>& system = std::nullopt) {
+    ResetGame();
     Globals::version = platform;
-    GameScript::placeTutorialDone = GameScript::camTutorialDone = GameScript::camMode = false;
     Screen::width = 1280;
     Screen::height = 720;
     Random::InitState(seed);

@@ -29,7 +29,9 @@ float ReadPixelRatio(const FieldReader& f) {
 }
 
 Session::Session(const SessionOptions& options) : backend_(options.frameTime) {
-    // A run starts as a fresh process does: nothing held, the pointer at the origin, no log.
+    // A session's services start as a fresh process's do: nothing held, the pointer at the
+    // origin, no log. The game's class-wide fields are reset once per run (ResetGame), since
+    // they outlive the scene loads within one.
     ResetServices();
     backend_.frameDurations = options.frameTimes;
     Globals::version = options.platform;

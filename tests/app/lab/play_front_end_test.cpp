@@ -26,18 +26,6 @@ struct Outcome {
 
 class PlayFrontEnd : public ::testing::Test {
   protected:
-    void SetUp() override {
-        Globals::volumeOn = true;
-        GameScript::placeTutorialDone = GameScript::camTutorialDone = false;
-        DB::needsSession = true;
-        Screen::fullScreen = false;
-    }
-    void TearDown() override {
-        DB::needsSession = true;
-        Globals::volumeOn = true;
-        Screen::fullScreen = false;
-        Application::quitRequested = false;
-    }
     static Outcome Play(const json& script) {
         std::ostringstream out, err;
         int status = PlayScenario(script.dump(), out, err);
