@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <istream>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -196,6 +197,16 @@ Json ParseJson(const std::string& text, ElementTaker& taker, std::size_t mostVal
         Json root;
         TakingParser parser(root, taker, mostValues, refusal);
         Json::sax_parse(text, &parser);
+        return root;
+    });
+}
+
+Json ParseJson(std::istream& in, ElementTaker& taker, std::size_t mostValues,
+               const std::string& refusal) {
+    return Parsed([&] {
+        Json root;
+        TakingParser parser(root, taker, mostValues, refusal);
+        Json::sax_parse(in, &parser);
         return root;
     });
 }

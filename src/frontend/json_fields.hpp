@@ -44,6 +44,9 @@ class ElementTaker {
 Json ParseJson(const std::string& text, ElementTaker& taker,
                std::size_t mostValues = std::numeric_limits<std::size_t>::max(),
                const std::string& refusal = "");
+// The same, reading the text from a stream as it is parsed, so that it is never held whole.
+Json ParseJson(std::istream& in, ElementTaker& taker, std::size_t mostValues,
+               const std::string& refusal);
 
 class FieldReader {
   public:

@@ -155,6 +155,12 @@ std::optional<Buffer> ReadFile(const std::string& path, std::size_t maxBytes, st
 
 }  // namespace
 
+int Files::OpenToRead(const std::string& path, Accept accept, std::string& error,
+                      std::size_t& sizeOnDisk) {
+    sizeOnDisk = 0;
+    return orrery::OpenToRead(path, accept, error, sizeOnDisk);
+}
+
 std::optional<std::vector<std::uint8_t>> Files::Read(const std::string& path, std::size_t maxBytes,
                                                      std::string& error, Accept accept) {
     return ReadFile<std::vector<std::uint8_t>>(path, maxBytes, error, accept);

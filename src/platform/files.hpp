@@ -29,6 +29,10 @@ struct Files {
     // The same as text, read straight into the string.
     static std::optional<std::string> ReadText(const std::string& path, std::size_t maxBytes,
                                                std::string& error, Accept accept = kRegularOnly);
+    // A descriptor open to read path piece by piece, under the checks of Read, or -1 with error
+    // set; sizeOnDisk is a regular file's size, 0 for a pipe. The caller closes it.
+    static int OpenToRead(const std::string& path, Accept accept, std::string& error,
+                          std::size_t& sizeOnDisk);
     // At most maxBytes from an open descriptor until its end, as text; name is for messages.
     static std::optional<std::string> ReadDescriptorText(int fd, const std::string& name,
                                                          std::size_t maxBytes, std::string& error);

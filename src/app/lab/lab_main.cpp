@@ -39,14 +39,14 @@ int Fail(std::ostream& err, const std::string& message) {
 int RunFile(const std::vector<std::string>& rest, std::ostream& out, std::ostream& err,
             CommandFunction) {
     if (rest.size() != 1) return Fail(err, "run takes one file, or - for standard input");
-    std::string text;
+    std::optional<ScriptSource> source;
     try {
-        text = ReadScriptSource(rest[0]);
+        source.emplace(ReadScriptSource(rest[0]));
     } catch (const ScriptError& error) {
         err << "orrery-lab run: " << OneLine(error.what()) << '\n';
         return 2;
     }
-    return RunScenario(std::move(text), out, err);
+    return RunScenario(std::move(*source), out, err);
 }
 
 // How long `play --fleet` waits for its rows to reach the server before it gives up.

@@ -14,7 +14,9 @@ constexpr int kMostThreads = 1024;
 
 std::string ApplyIsa(std::string_view value) {
     std::optional<Isa> isa = ParseIsa(value);
-    if (!isa) return "--isa takes scalar, sse, avx2, avx512 or simd128, not \"" + std::string(value) + "\"";
+    if (!isa)
+        return "--isa takes scalar, sse, avx2, avx512 or simd128, not \"" + std::string(value) +
+               "\"";
     if (!ForceIsa(*isa)) return "--isa " + std::string(value) + ": this processor cannot run it";
     return {};
 }

@@ -265,11 +265,11 @@ int PlayScenario(std::string text, std::ostream& out, std::ostream& err) {
     return PlayScenarioSharing(std::move(text), out, err, nullptr);
 }
 
-int PlayScenarioSharing(std::string text, std::ostream& out, std::ostream& err,
+int PlayScenarioSharing(ScriptSource source, std::ostream& out, std::ostream& err,
                         std::shared_ptr<StatisticsRowSink> statisticsSink) {
     try {
         ParticleLists lists = PlayScriptLists();
-        PlayScript script = ReadPlayScript(ParseScript(std::move(text), lists), &lists);
+        PlayScript script = ReadPlayScript(ParseScript(std::move(source), lists), &lists);
         PlayRun run(script, std::move(statisticsSink));
         run.Run();
         out << run.Report() << '\n';
@@ -282,14 +282,14 @@ int PlayScenarioSharing(std::string text, std::ostream& out, std::ostream& err,
 
 int PlayCommand(const std::string& path, std::ostream& out, std::ostream& err,
                 std::shared_ptr<StatisticsRowSink> statisticsSink) {
-    std::string text;
+    std::optional<ScriptSource> source;
     try {
-        text = ReadScriptSource(path);
+        source.emplace(ReadScriptSource(path));
     } catch (const ScriptError& error) {
         err << "orrery-lab play: " << OneLine(error.what()) << '\n';
         return 2;
     }
-    return PlayScenarioSharing(std::move(text), out, err, std::move(statisticsSink));
+    return PlayScenarioSharing(std::move(*source), out, err, std::move(statisticsSink));
 }
 
 }  // namespace orrery::lab

@@ -58,7 +58,7 @@ class PlayRun {
 // Runs the script text; on success writes the state to out and returns 0, otherwise writes
 // one line to err and returns 2, having written nothing to out.
 int PlayScenario(std::string text, std::ostream& out, std::ostream& err);
-int PlayScenarioSharing(std::string text, std::ostream& out, std::ostream& err,
+int PlayScenarioSharing(ScriptSource source, std::ostream& out, std::ostream& err,
                         std::shared_ptr<StatisticsRowSink> statisticsSink);
 // The same for a script file, or "-" for standard input.
 int PlayCommand(const std::string& path, std::ostream& out, std::ostream& err,

@@ -170,9 +170,9 @@ void CheckLimits(const Scenario& s) {
     }
 }
 
-Scenario ReadScenario(std::string text) {
+Scenario ReadScenario(ScriptSource source) {
     ParticleLists lists = ScenarioLists();
-    Json json = ParseScript(std::move(text), lists);
+    Json json = ParseScript(std::move(source), lists);
     FieldReader f(json, "");
     f.Only({"platform", "seed", "frameTime", "deltaT", "cyclesPerDraw", "camOffset", "planets",
             "asteroids", "comets", "steps"});
@@ -268,8 +268,12 @@ void WriteReport(std::ostream& out, const GameScript& game, int frames) {
 }  // namespace
 
 int RunScenario(std::string text, std::ostream& out, std::ostream& err) {
+    return RunScenario(ScriptSource(std::move(text)), out, err);
+}
+
+int RunScenario(ScriptSource source, std::ostream& out, std::ostream& err) {
     try {
-        Scenario s = ReadScenario(std::move(text));
+        Scenario s = ReadScenario(std::move(source));
         Session session(s.session);
         session.LoadScene(PlatformNamed(s.session.platform).playScene);
         GameScript* game = session.game();

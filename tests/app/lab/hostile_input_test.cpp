@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -211,8 +212,25 @@ TEST_F(LabProgram, ScriptsFromDevicesAndFoldersAreRefusedAndPipesEnd) {
         ExpectOneLineRefusal(Lab(c + " " + folder.path()), "a folder", "regular file");
         // A pipe nobody writes to reads as empty, which is no script.
         ExpectOneLineRefusal(Lab(c + " " + pipe), pipe, "not JSON");
-        // Standard input is read only up to the lab's script size.
-        ExpectOneLineRefusal(Lab(c + " -", "/dev/zero"), "standard input /dev/zero", "larger than");
+        // Standard input is parsed as it is read: endless zeros end at the first, which is no
+        // JSON, and endless blanks at the lab's script size.
+        ExpectOneLineRefusal(Lab(c + " -", "/dev/zero"), "standard input /dev/zero", "not JSON");
+    }
+}
+
+TEST_F(LabProgram, AScriptIsReadNoFurtherThanTheLabsScriptSize) {
+    const std::string blanks = folder / "blanks.json";
+    {
+        std::ofstream out(blanks, std::ios::binary);
+        const std::string line(1 << 20, ' ');
+        for (std::size_t written = 0; written <= lab::LabLimits::kScriptBytes;
+             written += line.size())
+            out << line;
+    }
+    for (const char* command : {"run", "play"}) {
+        std::string c = command;
+        ExpectOneLineRefusal(Lab(c + " " + blanks), "a file too large", "larger than");
+        ExpectOneLineRefusal(Lab(c + " -", blanks), "standard input too long", "larger than");
     }
 }
 
