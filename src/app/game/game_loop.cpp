@@ -111,6 +111,7 @@ void GameLoop::Close() {
     // The world goes before the backend it runs on, the recording's among them. The fleet's
     // sender is left to itself: whatever it has not sent, the next run sends.
     world_.reset();
+    leftSenderBehind_ = leftSenderBehind_ || fleet_ != nullptr;
     fleet_.reset();
     recorder_.reset();
     backend_.reset();

@@ -30,6 +30,9 @@ class GameLoop {
     // Milliseconds the world's frames took, all of them together.
     double frameMs() const { return frameMs_; }
 
+    // Whether Close left a fleet's sender behind, which may still be waiting on its server.
+    bool leftSenderBehind() const { return leftSenderBehind_; }
+
     World* world() { return world_.get(); }
     SdlBackend* backend() { return backend_.get(); }
 
@@ -42,6 +45,7 @@ class GameLoop {
     std::unique_ptr<SessionRecorder> recorder_;
     std::unique_ptr<World> world_;
     std::unique_ptr<KioskFleet> fleet_;
+    bool leftSenderBehind_ = false;
     long long frameLimit_ = 0;  // 0 for none
     long long framesRun_ = 0;
     std::chrono::steady_clock::time_point firstFrame_;

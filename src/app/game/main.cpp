@@ -1,5 +1,6 @@
 // orrery: the game in a window.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -56,5 +57,11 @@ int main(int argc, char** argv) {
         PrintFrameCosts(game);
     }
     game.Close();
+    // A fleet's sender may still wait on its server: the process ends without tearing down
+    // what that thread uses (the TLS library's state among it); the next run sends the rest.
+    if (game.leftSenderBehind()) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     return 0;
 }
