@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "support/play_fixture.hpp"
 #include "support/scripted_play.hpp"
 
 namespace orrery::testing {
@@ -119,6 +120,90 @@ TEST(Focus, TheReleaseButtonAndTheRemovalOfTheBodyClearIt) {
     ASSERT_TRUE(removed.game().focus);
     removed.game().KillPlanet(removed.game().planets[0]);
     EXPECT_FALSE(removed.game().focus);
+}
+
+}  // namespace
+}  // namespace orrery::testing
+
+namespace orrery::testing {
+namespace {
+
+// The body's centre on the screen, after a frame at the given pixel ratio.
+struct TapTarget {
+    PlayScene scene{"mobile"};
+    Planet* body = nullptr;
+    TapTarget(float scale, float radius, float pixelRatio) {
+        Screen::pixelRatio = pixelRatio;
+        scene.SetSun({.mass = 333000, .scale = 1, .isStar = true, .title = "Sun"});
+        scene.Begin();
+        body = scene.AddPlanet({.x = 5, .y = 2, .mass = 1, .scale = scale, .title = "Body"});
+        scene.Settle();
+        body->radius = radius;  // a collapsed star's: its scale no longer gives it
+        scene.world->Frame();
+    }
+    ~TapTarget() { Screen::pixelRatio = 1; }
+    Vector2 Centre() const {
+        return Vector2(scene.world->mainCamera()->WorldToScreenPoint(body->transform().position()));
+    }
+};
+
+// A tap takes a body within its drawn disc or 22 points of its centre, whichever reaches
+// further: small planets and black holes alike.
+TEST(Focus, ATapTakesABodyWithinItsDiscOrTwentyTwoPoints) {
+    struct Case {
+        const char* name;
+        float scale, radius, pixelRatio;
+        float offset;  // pixels from the centre
+        bool taken;
+    };
+    const Case cases[] = {
+        {"inside the reach of a small planet", 0.1f, 0.3f, 1, 21, true},
+        {"beyond the reach of a small planet", 0.1f, 0.3f, 1, 23, false},
+        {"inside the reach in points on a dense screen", 0.1f, 0.3f, 2, 43, true},
+        {"beyond the reach in points on a dense screen", 0.1f, 0.3f, 2, 45, false},
+        {"at the edge of a black hole", 0.01f, 1, 1, 21, true},
+        {"beside a black hole", 0.01f, 1, 1, 23, false},
+        {"at the edge of a giant's disc", 5, 15, 1, 60, true},
+        {"just off a giant's disc", 5, 15, 1, 64, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TapTarget target(c.scale, c.radius, c.pixelRatio);
+        for (Vector2 direction : {Vector2(1, 0), Vector2(0, -1)}) {
+            Planet* hit = target.scene.game->BodyAt(target.Centre() + direction * c.offset);
+            EXPECT_EQ(hit == target.body, c.taken);
+        }
+    }
+}
+
+TEST(Focus, WhereReachesOverlapTheNearestCentreIsTaken) {
+    TapTarget target(0.1f, 0.3f, 1);
+    Planet* other =
+        target.scene.AddPlanet({.x = 5.5f, .y = 2, .mass = 1, .scale = 0.1f, .title = "Other"});
+    target.scene.Settle();
+    Camera& camera = *target.scene.world->mainCamera();
+    Vector2 a = target.Centre();
+    Vector2 b(camera.WorldToScreenPoint(other->transform().position()));
+    ASSERT_LT(Distance(a, b), 44) << "the two reaches overlap";
+    EXPECT_EQ(target.scene.game->BodyAt(a + (b - a) * 0.4f), target.body);
+    EXPECT_EQ(target.scene.game->BodyAt(a + (b - a) * 0.6f), other);
+}
+
+// The camera follows a black hole a tap picked.
+TEST(Focus, ABlackHoleCanBeFollowed) {
+    TapTarget target(0.01f, 1, 1);
+    GameScript& game = *target.scene.game;
+    game.camMode = true;
+    Vector2 at = target.Centre() + Vector2(15, 0);
+    target.scene.backend.feedInput = [at](int frame) {
+        Input::MoveMouse(at);
+        if (frame == 1) Input::PressMouse(0);
+        if (frame == 2) Input::ReleaseMouse(0);
+    };
+    target.scene.world->RunFrames(2);
+    target.scene.backend.feedInput = nullptr;
+    EXPECT_EQ(game.focus.get(), &target.body->gameObject());
+    game.camMode = false;
 }
 
 }  // namespace
