@@ -161,8 +161,16 @@ void BodyDetails::Place(Vector2 at, float bodyRadius) {
     float reach = bodyRadius + gap.x + width / 2;
     float x = at.x + reach;
     if (x + width / 2 > screenWidth) x = at.x - reach;
+    float y = at.y + gap.y;
+    // Where the panel beside the body would cover its centre (a phone held upright), it goes
+    // under the body, or over it.
+    if (x < at.x && std::max(x, width / 2) + width / 2 > at.x) {
+        x = at.x;
+        float below = bodyRadius + gap.x + height / 2;
+        y = at.y - below - height / 2 >= 0 ? at.y - below : at.y + below;
+    }
     x = std::clamp(x, width / 2, std::max(width / 2, screenWidth - width / 2));
-    float y = std::clamp(at.y + gap.y, height / 2, std::max(height / 2, screenHeight - height / 2));
+    y = std::clamp(y, height / 2, std::max(height / 2, screenHeight - height / 2));
     if (panel) {
         panel->anchor = Anchor::BottomLeft;
         panel->offset = {x, y};

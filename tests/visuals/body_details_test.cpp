@@ -163,6 +163,21 @@ TEST_F(BodyPanel, NearTheRightEdgeItMovesToTheLeftOfTheBody) {
     EXPECT_LT(rect.x + rect.width, body.x);
 }
 
+// Held upright, a phone has no room beside the body: the panel goes under it, clear of it.
+TEST_F(BodyPanel, OnAScreenTooNarrowForEitherSideItStandsUnderTheBody) {
+    play.game().focus = play.game().sun;
+    Screen::width = 1170;
+    Screen::height = 2532;
+    Screen::pixelRatio = 3;
+    play.Frames(2);
+    Vector2 body = play.ScreenOf(play.game().sun->transform.gameObject());
+    ScreenRect rect = Panel().Rect();
+    EXPECT_LT(rect.y + rect.height, body.y) << "under the body";
+    EXPECT_NEAR(rect.x + rect.width / 2, body.x, 1.0f);
+    EXPECT_GE(rect.x, 0);
+    EXPECT_LE(rect.x + rect.width, 1170.0f);
+}
+
 TEST_F(BodyPanel, GoesWhenTheBodyDoes) {
     play.game().focus = &jupiter->gameObject();
     play.Frames(1);
