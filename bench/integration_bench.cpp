@@ -6,8 +6,8 @@
 #include "platform/headless/headless_backend.hpp"
 #include "platform/random.hpp"
 #include "platform/world.hpp"
-#include "scenes/scenes.hpp"
 #include "play/game_script.hpp"
+#include "scenes/scenes.hpp"
 #include "simulation/globals.hpp"
 
 namespace orrery {

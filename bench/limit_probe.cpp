@@ -1,9 +1,17 @@
 // The limit probe: the bare exact pull and collision distance of every planet on every particle
-// over contiguous arrays, at the widest vector width the processor runs, on one thread. Nothing
+// over contiguous arrays, at a vector width the processor runs (the widest unless asked), on one
+// thread. Nothing
 // else of the cycle is in it, so no cycle can be faster per pair.
 #include "limit_probe.hpp"
 
+#include <string_view>
+
 #if defined(__x86_64__)
+// GCC's AVX-512 headers start some results from a deliberately undefined vector, which its own
+// flow analysis then reports as possibly uninitialized.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 namespace orrery::bench {
@@ -33,6 +41,31 @@ __attribute__((target("avx2"))) static void ProbeAvx2(const ProbeArrays& a) {
     }
 }
 
+// The same over 16 lanes, its masks in mask registers.
+__attribute__((target("avx512f,avx512vl"))) static void ProbeAvx512(const ProbeArrays& a) {
+    const __m512 zero = _mm512_setzero_ps(), floor = _mm512_set1_ps(1e-4f);
+    for (std::size_t i = 0; i < a.particles; i += 16) {
+        __m512 x = _mm512_loadu_ps(a.x + i), y = _mm512_loadu_ps(a.y + i);
+        __m512 dx = zero, dy = zero;
+        unsigned near = 0;
+        for (std::size_t m = 0; m < a.planets; ++m) {
+            __m512 ex = _mm512_sub_ps(_mm512_set1_ps(a.px[m]), x);
+            __m512 ey = _mm512_sub_ps(_mm512_set1_ps(a.py[m]), y);
+            __m512 s = _mm512_add_ps(_mm512_mul_ps(ex, ex), _mm512_mul_ps(ey, ey));
+            __m512 d = _mm512_sqrt_ps(s);
+            __m512 q = _mm512_mul_ps(s, d);
+            q = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(q, zero, _CMP_EQ_OQ), q, floor);
+            __m512 mass = _mm512_set1_ps(a.mass[m]);
+            dx = _mm512_add_ps(dx, _mm512_mul_ps(_mm512_div_ps(ex, q), mass));
+            dy = _mm512_add_ps(dy, _mm512_mul_ps(_mm512_div_ps(ey, q), mass));
+            near |= _mm512_cmp_ps_mask(d, _mm512_set1_ps(a.reach[m]), _CMP_LT_OQ);
+        }
+        _mm512_storeu_ps(a.dx + i, dx);
+        _mm512_storeu_ps(a.dy + i, dy);
+        a.near[i / 16] = near;
+    }
+}
+
 static void ProbeSse(const ProbeArrays& a) {
     const __m128 zero = _mm_setzero_ps(), floor = _mm_set1_ps(1e-4f);
     for (std::size_t i = 0; i < a.particles; i += 4) {
@@ -59,8 +92,20 @@ static void ProbeSse(const ProbeArrays& a) {
     }
 }
 
-const char* RunProbe(const ProbeArrays& arrays) {
-    if (__builtin_cpu_supports("avx2")) {
+bool ProbeRuns(std::string_view width) {
+    if (width == "avx512")
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+    if (width == "avx2") return __builtin_cpu_supports("avx2");
+    return width == "sse";
+}
+
+const char* RunProbe(const ProbeArrays& arrays, std::string_view width) {
+    if (width.empty()) width = ProbeRuns("avx512") ? "avx512" : ProbeRuns("avx2") ? "avx2" : "sse";
+    if (width == "avx512" && ProbeRuns(width)) {
+        ProbeAvx512(arrays);
+        return "avx512";
+    }
+    if (width == "avx2" && ProbeRuns(width)) {
         ProbeAvx2(arrays);
         return "avx2";
     }

@@ -119,7 +119,7 @@ struct Probe {
             x.push_back(a.x), y.push_back(a.y);
         for (const Comet* c : game.comets)
             x.push_back(c->x), y.push_back(c->y);
-        std::size_t padded = (x.size() + 7) / 8 * 8;
+        std::size_t padded = (x.size() + 15) / 16 * 16;
         x.resize(padded);
         y.resize(padded);
         dx.resize(padded);
@@ -128,7 +128,7 @@ struct Probe {
         arrays = {px.data(), py.data(), mass.data(), reach.data(), px.size(), x.data(),
                   y.data(),  dx.data(), dy.data(),   near.data(),  padded};
     }
-    const char* Run() const { return bench::RunProbe(arrays); }
+    const char* Run(std::string_view width = {}) const { return bench::RunProbe(arrays, width); }
 };
 
 long ResidentKiB(const char* field) {
@@ -207,6 +207,16 @@ void MeasureScale(const Scale& s, const std::vector<int>& threadCounts, bool qui
     }
     std::printf("  limit probe: %s on one thread, %.3g planet-particle pairs/s\n", width,
                 particlePairs / Median(reps, [&] { probe.Run(); }));
+    // Every width beside the widest, so that each form of the kernel has its own bare limit.
+    for (const char* other : {"avx512", "avx2"}) {
+        if (std::string_view(other) == width) continue;
+        if (!bench::ProbeRuns(other)) {
+            std::printf("  limit probe %s: this processor has no %s, skipped\n", other, other);
+            continue;
+        }
+        std::printf("  limit probe %s: %.3g planet-particle pairs/s\n", other,
+                    particlePairs / Median(reps, [&] { probe.Run(other); }));
+    }
     auto torn = Clock::now();
     system->world.LoadSceneNow("main mobile");
     double unload = Seconds(torn);
@@ -305,8 +315,13 @@ int main(int argc, char** argv) {
             threadCounts.push_back(std::max(1, std::atoi(argv[++i])));
         } else if (arg == "--isa" && i + 1 < argc) {
             auto isa = ParseIsa(argv[++i]);
-            if (!isa || !ForceIsa(*isa)) {
-                std::fprintf(stderr, "orrery_bench: cannot use --isa %s\n", argv[i]);
+            if (!isa) {
+                std::fprintf(stderr, "orrery_bench: no kernel form named %s\n", argv[i]);
+                return 2;
+            }
+            if (!ForceIsa(*isa)) {
+                std::fprintf(stderr, "orrery_bench: this processor cannot run the %s form\n",
+                             argv[i]);
                 return 2;
             }
         } else if (arg == "--scale" && i + 1 < argc) {
@@ -331,6 +346,12 @@ int main(int argc, char** argv) {
     std::printf("processor: %s, %d hardware threads, kernel %s, load %s\n", Processor().c_str(),
                 TaskRunner::HardwareThreads(), std::string(IsaName(ActiveIsa())).c_str(),
                 Load().c_str());
+    for (Isa isa : {Isa::Avx512, Isa::Avx2}) {
+        if (!IsaSupported(isa)) {
+            std::printf("kernel %s: not on this processor, skipped\n",
+                        std::string(IsaName(isa)).c_str());
+        }
+    }
     if (compare > 0) {
         CompareThreads(compare, quick);
         return 0;
