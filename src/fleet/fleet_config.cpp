@@ -161,9 +161,12 @@ std::string DescribeTarget(const FleetConfig& config) {
     for (const auto& [key, value] : config.settings) {
         if (key == "service") service = value;
     }
-    std::string text = (host.empty() ? "local socket" : host) + (port.empty() ? "" : ":" + port);
-    text += "/" + (dbname.empty() ? std::string("(default database)") : dbname);
-    if (!service.empty()) text += " (service " + service + ")";
+    // Appended piece by piece: a literal before a temporary trips a false -Wrestrict of GCC 12
+    // in Release builds.
+    std::string text = host.empty() ? "local socket" : host;
+    if (!port.empty()) text.append(":").append(port);
+    text.append("/").append(dbname.empty() ? "(default database)" : dbname);
+    if (!service.empty()) text.append(" (service ").append(service).append(")");
     return text;
 }
 

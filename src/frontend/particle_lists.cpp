@@ -27,7 +27,7 @@ ParticleLists::ParticleLists(std::function<bool(const std::string&)> isList, std
     : isList_(std::move(isList)), deepest_(deepest), most_(most), refusal_(std::move(refusal)) {}
 
 ParticleLists ParticleLists::OfSystem(const std::string& parent) {
-    constexpr std::size_t most = 2 * SystemLimits::kParticles;
+    constexpr std::size_t most = SystemLimits::kParticles + SystemLimits::kComets;
     std::string prefix = parent.empty() ? "" : parent + ".";
     auto isList = [asteroids = prefix + "asteroids", comets = prefix + "comets"](
                       const std::string& path) { return path == asteroids || path == comets; };

@@ -245,15 +245,18 @@ SystemState ReadSystemFields(const FieldReader& f, ParticleLists* lists) {
     auto planet = [](const FieldReader& body) { return ReadPlanetState(body); };
     s.planets = ReadList<PlanetState>(f, "planets", Limits::kPlanets, planet);
     s.asteroids = ReadParticles(f, "asteroids", lists, Limits::kParticles);
-    s.comets = ReadParticles(f, "comets", lists, Limits::kParticles);
+    s.comets = ReadParticles(f, "comets", lists, Limits::kComets);
     return s;
 }
 
-SystemState ReadSystem(const std::string& text) {
-    ParticleLists lists = ParticleLists::OfSystem("");
-    Json json = ParseBounded(text, lists);
-    FieldReader f(json, "");
-    f.Only({"platform", "deltaT", "cyclesPerDraw", "camOffset", "planets", "asteroids", "comets"});
+namespace {
+
+void OnlySystemFields(const FieldReader& f, std::initializer_list<std::string_view> also = {}) {
+    f.Only({"platform", "deltaT", "cyclesPerDraw", "camOffset", "planets", "asteroids", "comets"},
+           also);
+}
+
+SystemState ReadWholeSystem(const FieldReader& f, ParticleLists& lists) {
     SystemState s = ReadSystemFields(f, &lists);
     if (f.Has("platform")) {
         s.platform = f.String("platform", "");
@@ -265,12 +268,45 @@ SystemState ReadSystem(const std::string& text) {
     return s;
 }
 
-SystemState ReadSystemFile(const std::string& path) {
+std::string ReadSystemText(const std::string& path) {
     std::string error;
     std::optional<std::string> text = Files::ReadText(path, Limits::kFileBytes, error);
     if (!text) throw FieldError(error);
+    return std::move(*text);
+}
+
+}  // namespace
+
+SystemState ReadSystem(const std::string& text) {
+    ParticleLists lists = ParticleLists::OfSystem("");
+    Json json = ParseBounded(text, lists);
+    FieldReader f(json, "");
+    OnlySystemFields(f);
+    return ReadWholeSystem(f, lists);
+}
+
+SystemState ReadSystemFile(const std::string& path) {
+    std::string text = ReadSystemText(path);
     try {
-        return ReadSystem(*text);
+        return ReadSystem(text);
+    } catch (const FieldError& e) {
+        throw FieldError(path + ": " + e.what());
+    }
+}
+
+ScenarioStart ReadScenarioFile(const std::string& path) {
+    std::string text = ReadSystemText(path);
+    try {
+        ParticleLists lists = ParticleLists::OfSystem("");
+        Json json = ParseBounded(text, lists);
+        FieldReader f(json, "");
+        OnlySystemFields(f, {"seed", "frameTime", "steps"});
+        ScenarioStart start;
+        start.system = ReadWholeSystem(f, lists);
+        if (f.Has("seed"))
+            start.seed = static_cast<std::uint32_t>(f.Integer("seed", 0, 0, 4294967295LL));
+        if (f.Has("frameTime")) f.Float("frameTime", 0, 0, 1e6f);
+        return start;
     } catch (const FieldError& e) {
         throw FieldError(path + ": " + e.what());
     }
@@ -313,6 +349,11 @@ std::string WriteSystem(const SystemState& s) {
     text += List("comets", s.comets, ParticleText, true);
     text += "}\n";
     // What a reader would refuse is not written: a saved system always loads.
+    if (text.size() > Limits::kFileBytes) {
+        throw FieldError("the system takes " + std::to_string(text.size() >> 20) +
+                         " MiB, more than the " + std::to_string(Limits::kFileBytes >> 20) +
+                         " MiB a saved system may take");
+    }
     ReadSystem(text);
     return text;
 }

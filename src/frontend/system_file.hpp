@@ -4,6 +4,7 @@
 // shortest form that reads back to the same bits, so a saved system starts again exactly as it
 // was. Reading checks the whole file before anything is changed, and refuses what would hang
 // or blow up the simulation.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,11 +57,22 @@ struct SystemLimits {
     static constexpr std::size_t kSurfaceName = 32;
     static constexpr int kCyclesPerDraw = 1000;
     static constexpr std::size_t kPlanets = 10000;
-    static constexpr std::size_t kParticles = 1000000;  // asteroids, and comets
-    static constexpr std::size_t kFileBytes = 32u << 20;
+    static constexpr std::size_t kParticles = 1000000;  // asteroids
+    // Comets: with the planets and the asteroids, the bodies the lab takes in one run, so that
+    // whatever the game saves, the lab runs too.
+    static constexpr std::size_t kComets = 90000;
+    // The longest a body's line is written: 5 numbers of at most 15 characters, the field
+    // names, and the separators; a planet has 8 more fields, its colour and its surface name.
+    static constexpr std::size_t kParticleBytes = 120;
+    static constexpr std::size_t kPlanetBytes = 400;
+    // Room for the most bodies written in full, and their planets' titles. The saver refuses
+    // what would be longer, so that what the game saves, the game opens.
+    static constexpr std::size_t kFileBytes = 160u << 20;
+    static_assert(kFileBytes > (kParticles + kComets) * kParticleBytes + kPlanets * kPlanetBytes);
     // Values of the whole file, counted as it is parsed, so that a file of empty objects
-    // cannot take the memory before the counts above are checked.
-    static constexpr std::size_t kJsonValues = 3000000;
+    // cannot take the memory before the counts above are checked: the object and 5 numbers of
+    // every asteroid and comet, and at most 17 values of every planet.
+    static constexpr std::size_t kJsonValues = 16 + kPlanets * 17 + (kParticles + kComets) * 6;
 };
 
 // One body of a scenario object; throws a FieldError naming the field, or naming a field that
@@ -77,6 +89,15 @@ SystemState ReadSystemFields(const FieldReader& f, ParticleLists* lists = nullpt
 SystemState ReadSystem(const std::string& text);
 // A system file from disk, at most kFileBytes; throws a FieldError that names the file.
 SystemState ReadSystemFile(const std::string& path);
+
+// What the game starts from with --scenario: a saved system, or a scenario of the lab, whose
+// seed (0 to 2^32-1) is taken, whose frameTime is accepted and left (the live game keeps its
+// own clock), and whose steps are skipped.
+struct ScenarioStart {
+    SystemState system;
+    std::optional<std::uint32_t> seed;
+};
+ScenarioStart ReadScenarioFile(const std::string& path);
 
 // The live system of a play scene, on the platform it runs.
 SystemState CaptureSystem(const GameState& game);

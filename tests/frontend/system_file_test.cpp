@@ -203,8 +203,9 @@ TEST(SavedSystem, AFileOfCountlessValuesIsRefusedAsItIsRead) {
             << error.what();
     }
     testing::TempFolder folder;
-    std::string big(SystemLimits::kFileBytes + 1, ' ');
-    testing::WriteText(folder / "big.json", big);
+    // Sparse: its size alone refuses it, before anything is read.
+    testing::WriteText(folder / "big.json", "{}");
+    std::filesystem::resize_file(folder / "big.json", SystemLimits::kFileBytes + 1);
     EXPECT_THROW(ReadSystemFile(folder / "big.json"), FieldError);
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "frontend/system_file.hpp"
+#include "frontend/system_saver.hpp"
 #include "platform/application.hpp"
 #include "platform/clock.hpp"
 #include "platform/log.hpp"
@@ -23,13 +24,18 @@ bool GameLoop::Open(const Options& options, std::string& error) {
     } else {
         Application::UseDataDir(options.dataDir);
     }
+    SystemSaver::keepNewest = options.keepSystems;
     Application::quitRequested = false;
     frameLimit_ = options.frames;
     framesRun_ = 0;
     Globals::version = options.platform;
+    std::optional<ScenarioStart> scenario = ReadScenario(options.scenario);
     auto clockSeed =
         static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    std::uint32_t seed = options.seed.value_or(clockSeed);
+    // A seed on the command line wins over the scenario's.
+    std::optional<std::uint32_t> given = options.seed;
+    if (!given && scenario) given = scenario->seed;
+    std::uint32_t seed = given.value_or(clockSeed);
     Random::InitState(seed);
 
     WindowOptions window;
@@ -51,20 +57,24 @@ bool GameLoop::Open(const Options& options, std::string& error) {
     }
     world_ = std::make_unique<World>(*backend);
     RegisterScenes(*world_);
-    EnterFirstScene(options);
+    EnterFirstScene(options, scenario);
     return true;
 }
 
-void GameLoop::EnterFirstScene(const Options& options) {
+std::optional<ScenarioStart> GameLoop::ReadScenario(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    try {
+        return ReadScenarioFile(path);
+    } catch (const FieldError& refused) {
+        Log::Warning(std::string("scenario refused: ") + refused.what());
+    }
+    return std::nullopt;
+}
+
+void GameLoop::EnterFirstScene(const Options& options, std::optional<ScenarioStart>& scenario) {
     const Platform& platform = PlatformNamed(options.platform);
     std::optional<SystemState> system;
-    if (!options.scenario.empty()) {
-        try {
-            system = ReadSystemFile(options.scenario);
-        } catch (const FieldError& refused) {
-            Log::Warning(std::string("scenario refused: ") + refused.what());
-        }
-    }
+    if (scenario) system = std::move(scenario->system);
     std::string scene = system ? platform.playScene : platform.firstScene();
     world_->LoadSceneNow(scene);
     fleet_ = StartKioskFleet(*world_, options.fleet);

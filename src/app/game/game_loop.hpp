@@ -3,11 +3,13 @@
 // time, so that a browser's main loop can drive it as well as a plain loop.
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/game/kiosk_fleet.hpp"
 #include "app/game/options.hpp"
 #include "app/game/session_recorder.hpp"
+#include "frontend/system_file.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 #include "platform/world.hpp"
 
@@ -39,7 +41,9 @@ class GameLoop {
   private:
     // The first scene, or the play scene with the system of --scenario; a file that cannot be
     // used is refused whole with one line, and the game starts as it would without it.
-    void EnterFirstScene(const Options& options);
+    // The scenario to start from, or none (a line in the log when it was refused).
+    static std::optional<ScenarioStart> ReadScenario(const std::string& path);
+    void EnterFirstScene(const Options& options, std::optional<ScenarioStart>& scenario);
 
     std::unique_ptr<SdlBackend> backend_;
     std::unique_ptr<SessionRecorder> recorder_;

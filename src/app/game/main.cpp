@@ -6,6 +6,7 @@
 
 #include "app/game/game_loop.hpp"
 #include "app/game/options.hpp"
+#include "app/version.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 #include "play/reset_game.hpp"
@@ -37,6 +38,10 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fprintf(stderr, "orrery: %s\n%s", error.c_str(), kUsage);
         return 2;
+    }
+    if (options->version) {
+        std::printf("orrery %s (commit %s)\n", orrery::kVersion, orrery::kCommit);
+        return 0;
     }
     if (options->help) {
         std::fputs(kUsage, stdout);

@@ -12,7 +12,7 @@ namespace orrery::game {
 const char* const kUsage =
     "usage: orrery [--platform pc|webgl|mobile] [--window WxH] [--pixel-ratio R] [--fullscreen]\n"
     "              [--data-dir DIR] [--seed N] [--scenario FILE] [--record FILE] [--frames N]\n"
-    "              [--fleet FILE] [--help]\n"
+    "              [--fleet FILE] [--keep-systems N] [--version] [--help]\n"
     "  --platform P   the build to play: pc (the desktop kiosk, default), webgl (the web\n"
     "                 build's menu and mouse controls) or mobile (the mobile build's scenes)\n"
     "  --window WxH   window size in pixels (default 1280x720)\n"
@@ -28,7 +28,10 @@ const char* const kUsage =
     "                 orrery-lab play script, and the final state beside it when the game ends\n"
     "  --frames N     end the game after N frames and print how many frames a second it drew\n"
     "  --fleet FILE   also send the statistics to the fleet's PostgreSQL server named in FILE\n"
-    "                 (default: fleet.conf in the persistent-data folder, when there is one)\n";
+    "                 (default: fleet.conf in the persistent-data folder, when there is one)\n"
+    "  --keep-systems N  keep only the newest N saved systems in the Systems folder, as a\n"
+    "                 kiosk does (default: keep them all)\n"
+    "  --version      print the version and the commit it was built from\n";
 
 namespace {
 
@@ -55,6 +58,36 @@ bool ParsePixelRatio(const std::string& text, float& out) {
     char* rest = nullptr;
     out = std::strtof(text.c_str(), &rest);
     return rest == text.c_str() + text.size() && Screen::IsPixelRatio(out);
+}
+
+struct WholeFlag {
+    const char* name;
+    long long low, high;
+};
+
+constexpr WholeFlag kWholeFlags[] = {
+    {"--seed", 0, 4294967295LL},
+    {"--frames", 1, 100000000},
+    {"--keep-systems", 1, 1000000},
+};
+
+// A flag whose value is a whole number in its range.
+bool ParseWholeFlag(const std::string& flag, const std::string& text, Options& options,
+                    std::string& error) {
+    for (const WholeFlag& f : kWholeFlags) {
+        if (flag != f.name) continue;
+        long long number = 0;
+        if (!ParseInt(text, f.low, f.high, number)) {
+            error = flag + " wants a whole number from " + std::to_string(f.low) + " to " +
+                    std::to_string(f.high) + ", not \"" + text + "\"";
+            return false;
+        }
+        if (flag == "--seed") options.seed = static_cast<std::uint32_t>(number);
+        if (flag == "--frames") options.frames = number;
+        if (flag == "--keep-systems") options.keepSystems = static_cast<int>(number);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -103,20 +136,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 error = "--data-dir needs a folder";
                 return std::nullopt;
             }
-        } else if (flag == "--seed") {
-            if (!value(text)) return std::nullopt;
-            long long seed = 0;
-            if (!ParseInt(text, 0, 4294967295LL, seed)) {
-                error = "--seed wants a whole number from 0 to 4294967295, not \"" + text + "\"";
-                return std::nullopt;
-            }
-            options.seed = static_cast<std::uint32_t>(seed);
-        } else if (flag == "--frames") {
-            if (!value(text)) return std::nullopt;
-            if (!ParseInt(text, 1, 100000000, options.frames)) {
-                error = "--frames wants a whole number from 1 to 100000000, not \"" + text + "\"";
-                return std::nullopt;
-            }
+        } else if (flag == "--seed" || flag == "--frames" || flag == "--keep-systems") {
+            if (!value(text) || !ParseWholeFlag(flag, text, options, error)) return std::nullopt;
+        } else if (flag == "--version") {
+            options.version = true;
         } else if (flag == "--scenario" || flag == "--record" || flag == "--fleet") {
             std::string& path = flag == "--scenario" ? options.scenario
                                 : flag == "--record" ? options.record

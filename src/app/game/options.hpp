@@ -20,7 +20,9 @@ struct Options {
     std::string fleet;     // the fleet's settings; empty for fleet.conf, when there is one
     // Frames to run before the game ends by itself, printing its frame rate; 0 runs until quit.
     long long frames = 0;
+    int keepSystems = 0;  // saved systems the Systems folder keeps, the newest; 0 keeps all
     bool help = false;
+    bool version = false;
 };
 
 extern const char* const kUsage;

@@ -4,13 +4,16 @@
 #include <cstddef>
 #include <string>
 
+#include "frontend/system_file.hpp"
 #include "platform/math.hpp"
 
 namespace orrery::lab {
 
 struct LabLimits {
-    // A script file or standard input: room for the most bodies below, written out in full.
-    static constexpr std::size_t kScriptBytes = 64u << 20;
+    // A script file or standard input: room for the most bodies below, written out in full,
+    // and for any system the game saves.
+    static constexpr std::size_t kScriptBytes = 192u << 20;
+    static_assert(kScriptBytes >= SystemLimits::kFileBytes);
     // Values of a script held at once as it is read: all but the asteroids and comets of its
     // lists, which are read one at a time; counted as the text is parsed, so that a script of
     // countless small values cannot take the memory.
@@ -23,6 +26,8 @@ struct LabLimits {
     // a million asteroids, with room for their planets and comets. An asteroid costs the lab
     // well under 200 bytes and a comet under a kilobyte, so no run takes a gigabyte.
     static constexpr long long kBodies = 1100000;
+    static_assert(kBodies >=
+                  SystemLimits::kPlanets + SystemLimits::kParticles + SystemLimits::kComets);
     // Pulls of a whole run: in every cycle each planet and star pulls every body, so the
     // integration's work is planets times bodies times cycles, bounded as a whole.
     static constexpr long long kPulls = 10000000000LL;

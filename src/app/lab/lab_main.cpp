@@ -85,9 +85,10 @@ constexpr Command kCommands[] = {
      "                                  sends its statistics to the fleet's server\n",
      PlayFile},
     {"shot",
-     "usage: orrery-lab shot SCRIPT OUT.png [--size WxH]\n"
+     "usage: orrery-lab shot SCRIPT OUT.png [--size WxH] [--no-interface]\n"
      "                                  play a script and draw its final state into a PNG,\n"
-     "                                  without a window; --size is the screen it plays at\n",
+     "                                  without a window; --size is the screen it plays at,\n"
+     "                                  --no-interface draws the scene alone\n",
      Shot},
     {"stats",
      "usage: orrery-lab stats [--json] [--db PATH]... [--since DATE] [--until DATE]\n"

@@ -1,9 +1,11 @@
 // orrery-lab: the game's headless tool.
 #include <exception>
 #include <iostream>
+#include <string_view>
 
 #include "app/lab/json_reader.hpp"
 #include "app/lab/lab_main.hpp"
+#include "app/version.hpp"
 #ifdef ORRERY_LAB_SHOT
 #include "app/lab/shot_command.hpp"
 #endif
@@ -14,6 +16,10 @@ int main(int argc, char** argv) {
 #else
     orrery::lab::CommandFunction shot = nullptr;
 #endif
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::cout << "orrery-lab " << orrery::kVersion << " (commit " << orrery::kCommit << ")\n";
+        return std::cout.flush() ? 0 : 1;
+    }
     // Whatever escapes still ends in one line and status 2, and the scratch folder goes.
     try {
         return orrery::lab::LabMain(argc, argv, std::cout, std::cerr, shot);

@@ -22,6 +22,7 @@ struct ShotArgs {
     std::string script;
     std::string out;
     std::optional<std::pair<int, int>> size;
+    bool interface = true;  // false: the scene alone, as the package's icons are drawn
 };
 
 std::optional<int> Side(std::string_view text) {
@@ -53,6 +54,8 @@ std::optional<ShotArgs> Parse(const std::vector<std::string>& args, std::string&
                 return std::nullopt;
             }
             ++i;
+        } else if (args[i] == "--no-interface") {
+            parsed.interface = false;
         } else if (args[i].size() > 1 && args[i][0] == '-' && args[i] != "-") {
             error = "unknown option " + args[i];
             return std::nullopt;
@@ -109,6 +112,10 @@ int ShotCommand(const std::vector<std::string>& args, std::ostream& out, std::os
         PlayRun run(script);
         run.Run();
         BuildDrawList(run.session().world(), list);
+        if (!parsed->interface) {
+            list.overlay.clear();
+            list.interface.clear();
+        }
     } catch (const ScriptError& failure) {
         err << "orrery-lab shot: " << failure.what() << '\n';
         return 2;

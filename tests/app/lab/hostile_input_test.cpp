@@ -64,24 +64,28 @@ TEST(HostileInput, ScenariosPastWhatTheLabRunsAreRefusedWithOneLine) {
 }
 
 // The starting bodies count as the ones steps add do, a list may hold a million, and lists that
-// hold more than the lab's bodies are refused as they are read.
+// hold more than the lab's bodies are refused as they are read. A saved system at its limits
+// fits the lab's bodies, so only steps can take a run past them.
 TEST(HostileInput, ScenariosThatStartWithTooManyBodiesAreRefusedWithOneLine) {
-    std::string list = R"({"asteroids": [{})";
-    for (std::size_t i = 1; i < SystemLimits::kParticles; ++i)
-        list += ",{}";
-    std::string asteroids = list + "]";
-    std::string comets = R"("comets": [{})";
-    for (long long i = 1; i < LabLimits::kBodies - 1000000; ++i)
-        comets += ",{}";
-    comets += "]";
+    auto empties = [](const char* key, std::size_t count) {
+        std::string list = "\"" + std::string(key) + "\": [{}";
+        for (std::size_t i = 1; i < count; ++i)
+            list += ",{}";
+        return list + "]";
+    };
+    std::string asteroids = "{" + empties("asteroids", SystemLimits::kParticles);
+    std::string comets = empties("comets", SystemLimits::kComets);
     const Case cases[] = {
-        {asteroids + ", " + comets + "}",
-         "comets: the run would hold 1100001 bodies, more than the lab's 1100000"},
-        {asteroids + ", " + comets + R"(, "planets": [{"mass": 1}, {"mass": 2}]})",
-         "comets: the run would hold 1100002 bodies"},
-        {asteroids + ", " + comets + R"(, "steps": [{"do": "addAsteroids", "bodies": [{}]}]})",
-         "steps[0].bodies[0]: more than the lab's 1100000 bodies"},
-        {list + ",{}]}", "asteroids: at most 1000000 bodies, not 1000001"},
+        {asteroids + ", " + comets +
+             R"(, "planets": [{"mass": 1}, {"mass": 2}], "steps": [{"do": "addBelt", "x": 900}]})",
+         "steps[0]: the run would hold 1103502 bodies, more than the lab's 1100000"},
+        {asteroids + ", " + comets + ", \"steps\": [{\"do\": \"addAsteroids\", " +
+             empties("bodies", 10001) + "}]}",
+         "steps[0].bodies[10000]: more than the lab's 1100000 bodies"},
+        {asteroids + ", " + empties("comets", SystemLimits::kComets + 1) + "}",
+         "comets: at most 90000 bodies, not 90001"},
+        {"{" + empties("asteroids", SystemLimits::kParticles + 1) + "}",
+         "asteroids: at most 1000000 bodies, not 1000001"},
     };
     for (const Case& c : cases) {
         ExpectRejected(CaptureLab(RunScenario, c.input), "a long list", c.mentions,
