@@ -20,6 +20,7 @@
 #include "simulation/game_state.hpp"
 #include "simulation/nbody_kernel.hpp"
 #include "simulation/particle_field.hpp"
+#include "simulation/physics_rules.hpp"
 
 namespace orrery {
 
@@ -183,7 +184,7 @@ void GameState::SwallowParticles() {
     auto takeRoid = [this](std::int64_t hit, const Planet& planet) -> std::int64_t {
         if (hit < 0) return -1;
         if (asteroids.Taken(static_cast<std::size_t>(hit))) {
-            hit = asteroids.FirstWithin(planet.x, planet.y, planet.radius / 10,
+            hit = asteroids.FirstWithin(planet.x, planet.y, TouchReach(planet.radius),
                                         static_cast<std::size_t>(hit) + 1);
             if (hit < 0) return -1;
         }
@@ -194,7 +195,7 @@ void GameState::SwallowParticles() {
         if (hit < 0) return nullptr;
         std::size_t index = static_cast<std::size_t>(hit);
         if (!cometField.body(index)) {
-            hit = cometField.FirstWithin(planet.x, planet.y, planet.radius / 10, index + 1);
+            hit = cometField.FirstWithin(planet.x, planet.y, TouchReach(planet.radius), index + 1);
             if (hit < 0) return nullptr;
             index = static_cast<std::size_t>(hit);
         }
@@ -229,7 +230,7 @@ void GameState::CollisionPass() {
             const Planet& outer = *planets[m];
             const Planet& inner = *planets[b];
             float d = Distance2D(outer.x, outer.y, inner.x, inner.y);
-            if (d <= (outer.radius + inner.radius) / 10) {
+            if (d <= TouchReach(outer.radius + inner.radius)) {
                 bool outerSurvives = m == 0 || outer.mass > inner.mass;
                 MergePlanets(outerSurvives ? m : b, outerSurvives ? b : m);
                 break;
@@ -237,7 +238,7 @@ void GameState::CollisionPass() {
         }
         if (m >= planets.size()) break;
         const Planet& planet = *planets[m];
-        float reach = planet.radius / 10;
+        float reach = TouchReach(planet.radius);
         if (std::int64_t hit = asteroids.FirstWithin(planet.x, planet.y, reach); hit >= 0)
             SwallowAsteroid(asteroids.IndexOfLane(static_cast<std::size_t>(hit)));
         if (std::int64_t hit = cometField.FirstWithin(planet.x, planet.y, reach); hit >= 0) {

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string_view>
 
+#include "simulation/physics_rules.hpp"
+
 namespace orrery {
 
 // Arrays are padded so that a full vector of the widest form may be read and written past the

@@ -6,6 +6,7 @@
 
 #include "platform/transform.hpp"
 #include "simulation/game_state.hpp"
+#include "simulation/physics_rules.hpp"
 
 namespace orrery {
 
@@ -150,7 +151,7 @@ void PlanetField::Gather(const std::vector<Planet*>& planets) {
         y_[m] = p.y;
         mass_[m] = p.mass;
         radius_[m] = p.radius;
-        reach_[m] = p.radius / 10;
+        reach_[m] = TouchReach(p.radius);
         isSun_[m] = p.title == "Sun" ? 1 : 0;
     }
 }

@@ -4,12 +4,11 @@
 #include <algorithm>
 
 #include "simulation/game_state.hpp"
+#include "simulation/physics_rules.hpp"
 
 namespace orrery {
 
 namespace {
-constexpr float kEscapeDistance = 1000;
-
 template <class T>
 void RemoveFirst(std::vector<T*>& list, T* body) {
     auto found = std::find(list.begin(), list.end(), body);

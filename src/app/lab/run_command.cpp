@@ -190,18 +190,6 @@ Scenario ReadScenario(ScriptSource source) {
     return s;
 }
 
-template <class Particle>
-Particle* Spawn(GameScript& game, const Ref<SceneObject>& from, const ParticleState& b) {
-    SceneObject* object = game.world().Instantiate(*from, &game.system->transform);
-    auto* p = object->GetComponent<Particle>();
-    p->x = b.x;
-    p->y = b.y;
-    p->z = b.z;
-    p->vx = b.vx;
-    p->vy = b.vy;
-    return p;
-}
-
 struct StepRunner {
     Session& session;
     GameScript& game;

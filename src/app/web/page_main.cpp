@@ -11,6 +11,7 @@
 
 #include "app/game/game_loop.hpp"
 #include "app/game/options.hpp"
+#include "frontend/settings_file.hpp"
 #include "frontend/system_saver.hpp"
 #include "platform/application.hpp"
 #include "platform/log.hpp"
@@ -40,7 +41,7 @@ FileMark MarkOf(const std::string& path) {
 }
 
 std::string SettingsPath() {
-    return orrery::Application::persistentDataPath + "/gamesave.save";
+    return orrery::SettingsFilePath();
 }
 
 FileMark settingsMark;
