@@ -212,6 +212,7 @@ void BuildDrawList(const World& world, DrawList& list) {
     list.Clear();
     list.screenWidth = Screen::width;
     list.screenHeight = Screen::height;
+    list.pixelRatio = Screen::pixelRatio;
     list.time = Time::time;
     list.deltaTime = Time::unscaledDeltaTime;
     AddCamera(world, list.camera);

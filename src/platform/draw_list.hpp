@@ -93,8 +93,9 @@ struct UIDraw {
 struct DrawList {
     int screenWidth = 0;
     int screenHeight = 0;
-    float time = 0;       // seconds since the world began
-    float deltaTime = 0;  // seconds of this frame
+    float pixelRatio = 1;  // the screen's pixels to a point of the interface
+    float time = 0;        // seconds since the world began
+    float deltaTime = 0;   // seconds of this frame
     DrawCamera camera;
     std::vector<MeshDraw> meshes;
     // The meshes of the camera's overlay layer, drawn over the rest of the scene.

@@ -33,6 +33,7 @@ void InterfacePass::Draw(Frame& frame, Vector2 pointer) {
     {
         PrepareTimer timer(frame.times);
         painter_.Clear();
+        painter_.pixelRatio = frame.list.pixelRatio;
         for (const UIDraw& item : frame.list.interface) {
             if (item.kind == UIKind::Text && !fontLoaded_) continue;
             painter_.Paint(item, item.rect.Contains(pointer));

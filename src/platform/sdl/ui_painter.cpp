@@ -244,22 +244,26 @@ void UiPainter::Paint(const UIDraw& item, bool hovered) {
     switch (item.kind) {
         case UIKind::Text:
             // A soft shadow keeps labels readable over bright stars.
-            Text(item.text, {r.x + 1.5f, r.y - 1.5f, r.width, r.height}, item.fontSize, item.align,
-                 {0, 0, 0, 0.6f * item.color.a});
+            Text(item.text, {r.x + 1.5f * pixelRatio, r.y - 1.5f * pixelRatio, r.width, r.height},
+                 item.fontSize, item.align, {0, 0, 0, 0.6f * item.color.a});
             Text(item.text, r, item.fontSize, item.align, item.color);
             break;
         case UIKind::Panel:
         case UIKind::Image: {
             Color fill = hovered && item.pressable ? Lighter(item.color, 0.12f) : item.color;
             if (fill.a > 0) {
-                float radius = item.pressable ? std::min(12.0f, r.height * 0.3f) : 10.0f;
-                if (r.width >= 600 && r.y <= 0.5f) radius = 0;  // a strip along an edge
+                float radius =
+                    (item.pressable ? std::min(12.0f, r.height / pixelRatio * 0.3f) : 10.0f) *
+                    pixelRatio;
+                if (r.x <= 0.5f && r.y <= 0.5f) radius = 0;  // a strip along the bottom edge
                 RoundedRect(r, radius, fill);
                 if (item.pressable) {
                     // A thin lighter rim marks what can be pressed.
                     Color rim = Lighter(fill, 0.18f);
                     rim.a = std::min(1.0f, fill.a);
-                    Rect(r.x + radius, r.y + r.height - 2, r.width - 2 * radius, 2, rim);
+                    float rimHeight = 2 * pixelRatio;
+                    Rect(r.x + radius, r.y + r.height - rimHeight, r.width - 2 * radius, rimHeight,
+                         rim);
                 }
             }
             if (!item.sprite.empty()) {

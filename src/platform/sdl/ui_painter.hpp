@@ -22,6 +22,8 @@ class UiPainter {
     explicit UiPainter(const Font& font) : font_(font) {}
 
     void Clear() { vertices_.clear(); }
+    // Pixels to a point: corners, rims and shadows keep their size in points.
+    float pixelRatio = 1;
     const std::vector<UiVertex>& vertices() const { return vertices_; }
 
     // One item of the draw list; `hovered` lightens a control under the pointer.
