@@ -13,9 +13,12 @@ namespace orrery {
 
 namespace {
 
-// How long an idle worker watches for the next job before it sleeps: the jobs of one cycle
-// follow each other within microseconds, a frame's next cycles within a frame.
-constexpr auto kWatch = std::chrono::microseconds(500);
+// How long an idle worker watches for the next job before it sleeps. The jobs of one cycle
+// follow each other within a few microseconds, and the cycles of a frame follow at once; past
+// that, a spinning worker only takes a core from the GL driver's threads drawing the frame.
+// Measured against 500, 100 and 20 microseconds: the cycle on every thread is as fast at 50,
+// and the windowed game spends a sixth less processor time a frame.
+constexpr auto kWatch = std::chrono::microseconds(50);
 // Pauses between looks at the clock while watching.
 constexpr int kPausesPerLook = 64;
 
