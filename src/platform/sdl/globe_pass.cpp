@@ -36,7 +36,8 @@ void GlobePass::Collect(const DrawList& list) {
             surface = static_cast<float>(context_->SurfaceLayer(name, "rocky"));
             mode = context_->SurfaceTinted(name, "rocky")
                        ? SurfaceMode::Tinted
-                       : (name == "earth" ? SurfaceMode::Clouded : SurfaceMode::OwnColours);
+                       : (context_->SurfaceClouded(name) ? SurfaceMode::Clouded
+                                                         : SurfaceMode::OwnColours);
         }
         sphereData_.emplace_back(CentreOf(mesh.world), RadiusOf(mesh.world));
         colorData_.push_back(mesh.material.color);

@@ -223,7 +223,7 @@ void MeshPass::Draw(Frame& frame, const MeshDraw& mesh) {
     glDrawElements(GL_TRIANGLES, buffers.count, GL_UNSIGNED_SHORT, nullptr);
     ++frame.times.drawCalls;
     if (mode == SurfaceMode::Shell) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    if (mesh.material.texture == "earth") DrawClouds(frame, mesh, buffers);
+    if (context_->SurfaceClouded(mesh.material.texture)) DrawClouds(frame, mesh, buffers);
 }
 
 // Clouds drift a little faster than the ground below them, lit by the ground's lights.

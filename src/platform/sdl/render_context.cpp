@@ -179,7 +179,7 @@ void RenderContext::Init() {
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
         const Surface& s = surfaces[i];
         MakeTexture(textures_[i], s.width, s.height, GL_RGBA, s.rgba.data(), true);
-        layers_[s.name] = {static_cast<int>(i), s.tinted, textures_[i]};
+        layers_[s.name] = {static_cast<int>(i), s.tinted, s.clouded, textures_[i]};
     }
     // The same maps as layers of one array, so that every globe is drawn with one texture.
     glGenTextures(1, &surfaceArray.Out());
@@ -211,6 +211,11 @@ int RenderContext::SurfaceLayer(const std::string& name, const char* fallback) c
 
 bool RenderContext::SurfaceTinted(const std::string& name, const char* fallback) const {
     return Find(name, fallback).tinted;
+}
+
+bool RenderContext::SurfaceClouded(const std::string& name) const {
+    auto found = layers_.find(name);
+    return found != layers_.end() && found->second.clouded;
 }
 
 GLuint RenderContext::SurfaceTexture(const std::string& name, bool& tinted) const {

@@ -141,6 +141,7 @@ class RenderContext {
     // A surface's layer in the array, or the fallback's when it has none.
     int SurfaceLayer(const std::string& name, const char* fallback) const;
     bool SurfaceTinted(const std::string& name, const char* fallback) const;
+    bool SurfaceClouded(const std::string& name) const;
     GLuint SurfaceTexture(const std::string& name, bool& tinted) const;
     // Binds the quad's corners as the position attribute of the bound vertex array.
     void BindCorners() const;
@@ -148,7 +149,7 @@ class RenderContext {
   private:
     struct Layer {
         int index;
-        bool tinted;
+        bool tinted, clouded;
         GLuint texture;
     };
     const Layer& Find(const std::string& name, const char* fallback) const;

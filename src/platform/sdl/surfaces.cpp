@@ -214,6 +214,7 @@ std::vector<Surface> MakeSurfaces(int w, int h) {
     surfaces.push_back(Paint("icy", Icy, true, w, h));
     surfaces.push_back(Paint("cloudy", Cloudy, true, w, h));
     surfaces.push_back(Paint("earth", Earth, false, w, h));
+    surfaces.back().clouded = true;
     surfaces.push_back(Clouds(w, h));
     surfaces.push_back(Paint("star", Star, true, w, h));
     surfaces.push_back(Paint("rock", Rock, true, w, h));

@@ -14,6 +14,8 @@ struct Surface {
     // Tinted: the map is a pattern of brightness that the material's colour paints, so one
     // map serves every body of its kind. Otherwise the map has its own colours (Earth).
     bool tinted = true;
+    // Drawn under the "clouds" layer, which drifts over it.
+    bool clouded = false;
 };
 
 // The names the renderer knows: "rocky", "cratered", "banded", "icy", "earth", "clouds"
