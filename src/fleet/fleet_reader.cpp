@@ -43,7 +43,7 @@ KioskSums ReadKiosk(const ServerResult& result, int row) {
         std::optional<std::int64_t> value = Whole(result.Text(row, column));
         if (!value) {
             kiosk.error = "kiosk " + kiosk.name + ": the sum of " + kColumnNames[column] +
-                          " is too large to hold";
+                          " is beyond what a 64-bit count holds";
             return kiosk;
         }
         *fields[column] = *value;

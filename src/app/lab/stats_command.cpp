@@ -266,7 +266,12 @@ bool ReadServer(const std::string& address, const StatsOptions& o, std::vector<K
             continue;
         }
         Totals t{k.sessions, k.games, k.stars, k.objects, k.comets, k.blackHoles, k.lastGame};
-        fleet += t;
+        try {
+            fleet += t;
+        } catch (const TotalsOverflow& overflow) {
+            err << "orrery-lab stats: the fleet's " << OneLine(overflow.what()) << '\n';
+            return false;
+        }
         ++read;
         kiosks.push_back({k.name, t, ""});
     }

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -152,33 +153,77 @@ TEST_F(Restarts, StatsOverTheServerEqualStatsOverTheKiosksFiles) {
     }
 }
 
-TEST_F(Restarts, AKiosksSumTooLargeToHoldIsRefusedInOneLineAndTheOthersAreRead) {
+// Sums of one 64-bit column each, of two kiosks, run with and without a server.
+struct Report {
+    int status;
+    Json json;
+    std::string err;
+};
+
+Report StatsOf(const std::vector<std::string>& dbs) {
+    std::vector<std::string> args = {"--json"};
+    for (const std::string& db : dbs) {
+        args.push_back("--db");
+        args.push_back(db);
+    }
+    std::ostringstream out, err;
+    int status = lab::StatsCommand(args, out, err);
+    return {status, out.str().empty() ? Json() : Json::parse(out.str()), err.str()};
+}
+
+// Changes every game of a file behind the game's back, and forgets what was sent, so that the
+// next start sends every row again (rows below the marks are taken as final).
+void SetStars(const std::string& file, const char* value) {
+    std::filesystem::remove(file + ".sent");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    std::string sql = std::string("UPDATE game SET stars_added = ") + value;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+TEST_F(Restarts, SumsTooLargeToHoldAreRefusedAsTheFilesReaderRefusesThem) {
     KioskRun small, huge;
     small.Launch(Config(small.folder.path(), "small"));
     small.Play(2, 1);
     huge.Launch(Config(huge.folder.path(), "huge"));
     huge.Play(2, 2);
+    // Each value fits in 64 bits; their sum does not, and the server keeps it exactly.
+    SetStars(huge.File(), "9000000000000000000");
+    huge.Launch(Config(huge.folder.path(), "huge"));  // a restart sends the rows again
     ASSERT_TRUE(small.sender->WaitSent(20));
     ASSERT_TRUE(huge.sender->WaitSent(20));
-    // Each value fits in 64 bits; their sum does not, and the server keeps it exactly.
-    Admin("orrery",
-          "UPDATE game SET stars_added = 9000000000000000000 FROM kiosk k WHERE "
-          "k.id = kiosk_id AND k.name = 'huge'");
     ::setenv("PGPASSWORD", password.c_str(), 1);
-    std::ostringstream out, err;
-    int status = lab::StatsCommand({"--json", "--db", Url()}, out, err);
+    Report server = StatsOf({Url()});
     ::unsetenv("PGPASSWORD");
-    EXPECT_EQ(status, 1) << "some kiosks were read";
-    EXPECT_EQ(err.str(),
-              "orrery-lab stats: kiosk huge: the sum of stars_added is too large to "
-              "hold\n");
-    Json report = Json::parse(out.str());
-    ASSERT_EQ(report["kiosks"].size(), 2u);
-    EXPECT_EQ(report["kiosks"][0]["db"], "huge");
-    EXPECT_TRUE(report["kiosks"][0].contains("error"));
-    EXPECT_EQ(report["kiosks"][1]["totals"]["games"], 2);
-    EXPECT_EQ(report["fleet"]["read"], 1);
-    EXPECT_EQ(report["fleet"]["totals"], report["kiosks"][1]["totals"]);
+    Report files = StatsOf({huge.File(), small.File()});
+    EXPECT_EQ(server.status, 1) << "some kiosks were read";
+    EXPECT_EQ(files.status, 1);
+    EXPECT_EQ(server.err,
+              "orrery-lab stats: kiosk huge: the sum of stars_added is beyond what a 64-bit "
+              "count holds\n");
+    EXPECT_EQ(files.err, "orrery-lab stats: " + huge.File() +
+                             ": the sum of stars_added is beyond what a 64-bit count holds\n");
+    ASSERT_EQ(server.json["kiosks"].size(), 2u);
+    EXPECT_EQ(server.json["kiosks"][0]["db"], "huge");
+    EXPECT_TRUE(server.json["kiosks"][0].contains("error"));
+    EXPECT_EQ(server.json["kiosks"][1]["totals"], files.json["kiosks"][1]["totals"]);
+    EXPECT_EQ(server.json["fleet"], files.json["fleet"]);
+    // Two kiosks that hold their own sums but not the fleet's: refused whole, both ways.
+    SetStars(small.File(), "4000000000000000000");
+    SetStars(huge.File(), "4000000000000000000");
+    small.Launch(Config(small.folder.path(), "small"));
+    huge.Launch(Config(huge.folder.path(), "huge"));
+    ASSERT_TRUE(small.sender->WaitSent(20));
+    ASSERT_TRUE(huge.sender->WaitSent(20));
+    ::setenv("PGPASSWORD", password.c_str(), 1);
+    server = StatsOf({Url()});
+    ::unsetenv("PGPASSWORD");
+    files = StatsOf({huge.File(), small.File()});
+    EXPECT_EQ(server.status, 2);
+    EXPECT_EQ(files.status, 2);
+    EXPECT_EQ(server.err, files.err);
+    EXPECT_NE(server.err.find("the fleet's"), std::string::npos) << server.err;
 }
 
 TEST_F(Restarts, AServerThatCannotBeReadGetsOneLineAndStatusTwo) {
