@@ -13,11 +13,11 @@ constexpr const char* kCreateStatements[] = {
     "now(), last_seen timestamptz NOT NULL DEFAULT now(), UNIQUE (name, database_id))",
     "CREATE TABLE IF NOT EXISTS session (kiosk_id bigint NOT NULL REFERENCES kiosk (id), "
     "local_id bigint NOT NULL, timein bigint, timeout bigint, games bigint, "
-    "PRIMARY KEY (kiosk_id, local_id))",
+    "version bigint NOT NULL DEFAULT 0, PRIMARY KEY (kiosk_id, local_id))",
     "CREATE TABLE IF NOT EXISTS game (kiosk_id bigint NOT NULL REFERENCES kiosk (id), "
     "local_id bigint NOT NULL, session_id bigint, time bigint, stars_added bigint, "
     "objects_added bigint, comets_added bigint, black_holes bigint, "
-    "PRIMARY KEY (kiosk_id, local_id))",
+    "version bigint NOT NULL DEFAULT 0, PRIMARY KEY (kiosk_id, local_id))",
     // The reader sums by kiosk over a range of start times.
     "CREATE INDEX IF NOT EXISTS session_timein ON session (timein)",
     "CREATE INDEX IF NOT EXISTS game_time ON game (time)",
@@ -38,6 +38,7 @@ constexpr ColumnNeed kColumns[] = {
     {"game", "session_id", "bigint"},   {"game", "time", "bigint"},
     {"game", "stars_added", "bigint"},  {"game", "objects_added", "bigint"},
     {"game", "comets_added", "bigint"}, {"game", "black_holes", "bigint"},
+    {"session", "version", "bigint"},   {"game", "version", "bigint"},
 };
 
 bool TablesExist(ServerConnection& server, std::string& error) {
@@ -91,34 +92,46 @@ std::string CheckColumns(ServerConnection& server) {
     return "";
 }
 
-std::vector<StatValue> Ids(const auto& rows) {
+template <typename Row>
+std::vector<StatValue> Ids(const std::vector<Versioned<Row>>& rows) {
     std::vector<StatValue> ids;
-    for (const auto& row : rows)
-        ids.emplace_back(row.id);
+    for (const Versioned<Row>& v : rows)
+        ids.emplace_back(v.row.id);
     return ids;
 }
 
 template <typename Row>
-std::vector<StatValue> Values(const std::vector<Row>& rows, StatValue Row::*member) {
+std::vector<StatValue> Versions(const std::vector<Versioned<Row>>& rows) {
+    std::vector<StatValue> versions;
+    for (const Versioned<Row>& v : rows)
+        versions.emplace_back(v.version);
+    return versions;
+}
+
+template <typename Row>
+std::vector<StatValue> Values(const std::vector<Versioned<Row>>& rows, StatValue Row::*member) {
     std::vector<StatValue> values;
     values.reserve(rows.size());
-    for (const Row& row : rows)
-        values.push_back(row.*member);
+    for (const Versioned<Row>& v : rows)
+        values.push_back(v.row.*member);
     return values;
 }
 
+// A row already on the server at the same or a newer version is left alone.
 constexpr const char* kUpsert =
-    "WITH s AS (INSERT INTO session (kiosk_id, local_id, timein, timeout, games) "
-    "SELECT $1::bigint, * FROM unnest($2::bigint[], $3::bigint[], $4::bigint[], $5::bigint[]) "
-    "ON CONFLICT (kiosk_id, local_id) DO UPDATE SET timein = EXCLUDED.timein, "
-    "timeout = EXCLUDED.timeout, games = EXCLUDED.games RETURNING 1) "
+    "WITH s AS (INSERT INTO session (kiosk_id, local_id, timein, timeout, games, version) "
+    "SELECT $1::bigint, * FROM unnest($2::bigint[], $3::bigint[], $4::bigint[], $5::bigint[], "
+    "$6::bigint[]) ON CONFLICT (kiosk_id, local_id) DO UPDATE SET timein = EXCLUDED.timein, "
+    "timeout = EXCLUDED.timeout, games = EXCLUDED.games, version = EXCLUDED.version "
+    "WHERE session.version < EXCLUDED.version RETURNING 1) "
     "INSERT INTO game (kiosk_id, local_id, session_id, time, stars_added, objects_added, "
-    "comets_added, black_holes) SELECT $1::bigint, * FROM unnest($6::bigint[], $7::bigint[], "
-    "$8::bigint[], $9::bigint[], $10::bigint[], $11::bigint[], $12::bigint[]) "
-    "ON CONFLICT (kiosk_id, local_id) DO UPDATE SET session_id = EXCLUDED.session_id, "
-    "time = EXCLUDED.time, stars_added = EXCLUDED.stars_added, objects_added = "
-    "EXCLUDED.objects_added, comets_added = EXCLUDED.comets_added, black_holes = "
-    "EXCLUDED.black_holes";
+    "comets_added, black_holes, version) SELECT $1::bigint, * FROM unnest($7::bigint[], "
+    "$8::bigint[], $9::bigint[], $10::bigint[], $11::bigint[], $12::bigint[], $13::bigint[], "
+    "$14::bigint[]) ON CONFLICT (kiosk_id, local_id) DO UPDATE SET session_id = "
+    "EXCLUDED.session_id, time = EXCLUDED.time, stars_added = EXCLUDED.stars_added, "
+    "objects_added = EXCLUDED.objects_added, comets_added = EXCLUDED.comets_added, "
+    "black_holes = EXCLUDED.black_holes, version = EXCLUDED.version "
+    "WHERE game.version < EXCLUDED.version";
 
 }  // namespace
 
@@ -164,14 +177,16 @@ std::optional<std::int64_t> KioskId(ServerConnection& server, const std::string&
     }
 }
 
-std::string UpsertRows(ServerConnection& server, std::int64_t kioskId,
-                       const std::vector<SessionRow>& sessions, const std::vector<GameRow>& games) {
+std::string UpsertRows(ServerConnection& server, std::int64_t kioskId, const Batch& batch) {
+    const auto& sessions = batch.sessions;
+    const auto& games = batch.games;
     std::vector<ServerParam> params = {
         std::to_string(kioskId),
         BigintArray(Ids(sessions)),
         BigintArray(Values(sessions, &SessionRow::timein)),
         BigintArray(Values(sessions, &SessionRow::timeout)),
         BigintArray(Values(sessions, &SessionRow::games)),
+        BigintArray(Versions(sessions)),
         BigintArray(Ids(games)),
         BigintArray(Values(games, &GameRow::sessionId)),
         BigintArray(Values(games, &GameRow::time)),
@@ -179,10 +194,12 @@ std::string UpsertRows(ServerConnection& server, std::int64_t kioskId,
         BigintArray(Values(games, &GameRow::objectsAdded)),
         BigintArray(Values(games, &GameRow::cometsAdded)),
         BigintArray(Values(games, &GameRow::blackHoles)),
+        BigintArray(Versions(games)),
     };
     ServerResult result = server.Run(kUpsert, params);
     if (!result.ok()) return "the server refused the rows: " + result.Error();
-    if (result.Changed() != static_cast<long long>(games.size())) {
+    // Rows the server holds at a newer version are left as they are, and not counted.
+    if (result.Changed() < 0 || result.Changed() > static_cast<long long>(games.size())) {
         return "the server wrote " + std::to_string(result.Changed()) + " of " +
                std::to_string(games.size()) + " game rows";
     }

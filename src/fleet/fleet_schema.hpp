@@ -12,10 +12,19 @@
 
 namespace orrery::fleet {
 
+// A row with the version of its values: a later write of the kiosk has a higher one, so a
+// statement that reaches the server late (from a run that was left behind) never replaces
+// newer values.
+template <typename Row>
+struct Versioned {
+    Row row;
+    std::int64_t version = 0;
+};
+
 // Rows for one upsert.
 struct Batch {
-    std::vector<SessionRow> sessions;
-    std::vector<GameRow> games;
+    std::vector<Versioned<SessionRow>> sessions;
+    std::vector<Versioned<GameRow>> games;
     bool empty() const { return sessions.empty() && games.empty(); }
 };
 
@@ -28,10 +37,10 @@ std::string PrepareSchema(ServerConnection& server, bool create);
 std::optional<std::int64_t> KioskId(ServerConnection& server, const std::string& name,
                                     const std::string& databaseId, std::string& error);
 
-// Writes the rows' current values, replacing what the server held for the same keys, in one
-// statement (so all or none of them). Empty when it went well; otherwise one line.
-std::string UpsertRows(ServerConnection& server, std::int64_t kioskId,
-                       const std::vector<SessionRow>& sessions, const std::vector<GameRow>& games);
+// Writes the rows' current values, replacing what the server held for the same keys at a lower
+// version, in one statement (so all or none of them). Empty when it went well; otherwise one
+// line.
+std::string UpsertRows(ServerConnection& server, std::int64_t kioskId, const Batch& batch);
 
 // A PostgreSQL array literal of bigints, NULL where a value is none.
 std::string BigintArray(const std::vector<StatValue>& values);

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <thread>
 #include <utility>
 
@@ -14,6 +16,10 @@
 namespace orrery::fleet {
 
 namespace {
+
+// A run's rows are counted in the low bits of their versions (no run hands over 2^30 rows);
+// the run's number above them fits 33 bits until the year 2242.
+constexpr int kVersionBits = 30;
 
 // The sending thread's own state; it shares only the outbox with the main thread.
 class SendLoop {
@@ -34,7 +40,7 @@ class SendLoop {
                 continue;
             }
             Batch batch = outbox_->Take(options_.batchRows);
-            std::string problem = UpsertRows(*server_, kioskId_, batch.sessions, batch.games);
+            std::string problem = UpsertRows(*server_, kioskId_, batch);
             outbox_->Settle(batch, problem.empty());
             if (!problem.empty()) {
                 Trouble(server_->Healthy() ? Kind::answer : Kind::connection, problem);
@@ -154,20 +160,30 @@ FleetSender::~FleetSender() {
     outbox_->wake.notify_all();
 }
 
+// A database opened again in the same run (after a failure) hands its rows over again, under
+// the run's own versions.
 RowsFrom FleetSender::Attach(const std::string& databaseId) {
     SendState now{databaseId, config_.kiosk, DescribeTarget(config_), {}};
-    now.from = ResumeFrom(ReadSendState(statePath_), now);
+    std::optional<SendState> saved = ReadSendState(statePath_);
+    now.from = ResumeFrom(saved, now);
     {
         std::lock_guard lock(outbox_->mutex);
         outbox_->backlogOpen = true;
     }
-    if (!started_) {
-        started_ = true;
-        std::thread([loop =
-                         std::make_shared<SendLoop>(outbox_, config_, statePath_, options_, now)] {
-            loop->Run();
-        }).detach();
+    if (started_) return now.from;
+    // The run's number is kept before any of its rows can reach the server, so that a later
+    // run's rows always outrank this one's; it is at least the clock's seconds, so that a lost
+    // file of what was sent does not start the count again.
+    now.run = std::max<std::int64_t>((saved ? saved->run : 0) + 1, std::time(nullptr));
+    if (std::string error = WriteSendState(statePath_, now); !error.empty()) {
+        outbox_->Say(true, "fleet: statistics not sent: " + error);
+        return now.from;
     }
+    nextVersion_ = now.run << kVersionBits;
+    started_ = true;
+    std::thread([loop = std::make_shared<SendLoop>(outbox_, config_, statePath_, options_, now)] {
+        loop->Run();
+    }).detach();
     return now.from;
 }
 
@@ -177,11 +193,11 @@ void FleetSender::HandedOver() {
 }
 
 void FleetSender::SessionWritten(const SessionRow& row) {
-    outbox_->Put(outbox_->sessions, outbox_->droppedSession, row);
+    if (started_) outbox_->Put(outbox_->sessions, outbox_->droppedSession, {row, ++nextVersion_});
 }
 
 void FleetSender::GameWritten(const GameRow& row) {
-    outbox_->Put(outbox_->games, outbox_->droppedGame, row);
+    if (started_) outbox_->Put(outbox_->games, outbox_->droppedGame, {row, ++nextVersion_});
 }
 
 std::vector<FleetSender::Message> FleetSender::TakeMessages() {

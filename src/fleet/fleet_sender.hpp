@@ -56,6 +56,8 @@ class FleetSender : public StatisticsRowSink {
     SenderOptions options_;
     std::shared_ptr<Outbox> outbox_;
     bool started_ = false;
+    // The version of the next row handed over: this run's number above, a count below.
+    std::int64_t nextVersion_ = 0;
 };
 
 // The settings of `--fleet FILE`, or of fleet.conf in the persistent-data folder when no file

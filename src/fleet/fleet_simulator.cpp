@@ -45,12 +45,13 @@ void MakeRows(int kiosk, const SimulateOptions& o, Batch& rows) {
         for (int s = 0; s < o.sessionsPerDay; ++s) {
             std::int64_t timein = first + day * kDay + 9 * 3600 + s * 1500;
             ++session;
-            rows.sessions.push_back({session, timein, timein + 1200, o.gamesPerSession});
+            rows.sessions.push_back({{session, timein, timein + 1200, o.gamesPerSession}, 1});
             for (int g = 0; g < o.gamesPerSession; ++g) {
                 std::uint64_t seed = Mix(static_cast<std::uint64_t>(kiosk) << 32 |
                                          static_cast<std::uint64_t>(++game));
-                rows.games.push_back({game, session, timein + 60 + g * 600, Count(seed, 1, 6),
-                                      Count(seed, 2, 20), Count(seed, 3, 12), Count(seed, 4, 1)});
+                rows.games.push_back({{game, session, timein + 60 + g * 600, Count(seed, 1, 6),
+                                       Count(seed, 2, 20), Count(seed, 3, 12), Count(seed, 4, 1)},
+                                      1});
             }
         }
     }
@@ -67,15 +68,16 @@ std::string SendKiosk(ServerConnection& server, int kiosk, const SimulateOptions
     std::size_t perPart = std::max<std::size_t>(1, kRowsPerStatement / (1 + o.gamesPerSession));
     for (std::size_t at = 0; at < rows.sessions.size(); at += perPart) {
         std::size_t end = std::min(rows.sessions.size(), at + perPart);
-        std::vector<SessionRow> s(rows.sessions.begin() + static_cast<std::ptrdiff_t>(at),
-                                  rows.sessions.begin() + static_cast<std::ptrdiff_t>(end));
         std::size_t g0 = at * static_cast<std::size_t>(o.gamesPerSession);
         std::size_t g1 = end * static_cast<std::size_t>(o.gamesPerSession);
-        std::vector<GameRow> g(rows.games.begin() + static_cast<std::ptrdiff_t>(g0),
-                               rows.games.begin() + static_cast<std::ptrdiff_t>(g1));
-        if (error = UpsertRows(server, *id, s, g); !error.empty()) return error;
-        sessions += static_cast<long long>(s.size());
-        games += static_cast<long long>(g.size());
+        Batch part;
+        part.sessions.assign(rows.sessions.begin() + static_cast<std::ptrdiff_t>(at),
+                             rows.sessions.begin() + static_cast<std::ptrdiff_t>(end));
+        part.games.assign(rows.games.begin() + static_cast<std::ptrdiff_t>(g0),
+                          rows.games.begin() + static_cast<std::ptrdiff_t>(g1));
+        if (error = UpsertRows(server, *id, part); !error.empty()) return error;
+        sessions += static_cast<long long>(part.sessions.size());
+        games += static_cast<long long>(part.games.size());
     }
     return "";
 }

@@ -18,13 +18,13 @@ void TakeOldest(std::map<std::int64_t, Row>& rows, std::vector<Row>& into, std::
 template <typename Row>
 void PutBack(std::map<std::int64_t, Row>& rows, const std::vector<Row>& batch) {
     for (const Row& row : batch)
-        rows.emplace(row.id, row);
+        rows.emplace(row.row.id, row);
 }
 
 template <typename Row>
 std::int64_t Newest(const std::vector<Row>& batch, std::int64_t newest) {
     for (const Row& row : batch)
-        newest = std::max(newest, row.id);
+        newest = std::max(newest, row.row.id);
     return newest;
 }
 

@@ -20,8 +20,8 @@ struct Outbox {
     std::mutex mutex;
     std::condition_variable wake;  // rows came, or the sender is to stop
     std::condition_variable sent;  // the outbox emptied
-    std::map<std::int64_t, SessionRow> sessions;
-    std::map<std::int64_t, GameRow> games;
+    std::map<std::int64_t, Versioned<SessionRow>> sessions;
+    std::map<std::int64_t, Versioned<GameRow>> games;
     std::size_t capacity = 0;
     bool backlogOpen = true;  // the file's rows are still being handed over: no bound
     bool inFlight = false;
@@ -36,8 +36,8 @@ struct Outbox {
 
     // Main thread: keeps the row, or leaves it out when the outbox is full.
     template <typename Row>
-    void Put(std::map<std::int64_t, Row>& rows, std::optional<std::int64_t>& droppedFrom,
-             const Row& row);
+    void Put(std::map<std::int64_t, Versioned<Row>>& rows, std::optional<std::int64_t>& droppedFrom,
+             const Versioned<Row>& row);
     // Sending thread: the oldest rows, at most `limit`, now in flight.
     Batch Take(std::size_t limit);
     // Sending thread: the batch is on the server (or, with `sent` false, it is not).
@@ -48,17 +48,18 @@ struct Outbox {
 };
 
 template <typename Row>
-void Outbox::Put(std::map<std::int64_t, Row>& rows, std::optional<std::int64_t>& droppedFrom,
-                 const Row& row) {
+void Outbox::Put(std::map<std::int64_t, Versioned<Row>>& rows,
+                 std::optional<std::int64_t>& droppedFrom, const Versioned<Row>& row) {
+    std::int64_t id = row.row.id;
     {
         std::lock_guard lock(mutex);
-        auto found = rows.find(row.id);
+        auto found = rows.find(id);
         if (found != rows.end()) {
             found->second = row;
         } else if (backlogOpen || sessions.size() + games.size() < capacity) {
-            rows.emplace(row.id, row);
+            rows.emplace(id, row);
         } else {
-            droppedFrom = droppedFrom ? std::min(*droppedFrom, row.id) : row.id;
+            droppedFrom = droppedFrom ? std::min(*droppedFrom, id) : id;
             ++dropped;
             return;
         }

@@ -39,15 +39,15 @@ bool WriteAll(int fd, const std::string& text) {
 std::optional<SendState> ReadSendState(const std::string& path) {
     std::ifstream file(path);
     if (!file) return std::nullopt;
-    std::string header, databaseId, kiosk, server, sessions, games;
+    std::string header, databaseId, kiosk, server, sessions, games, run;
     if (!std::getline(file, header) || header != kHeader || !std::getline(file, databaseId) ||
         !std::getline(file, kiosk) || !std::getline(file, server) ||
-        !std::getline(file, sessions) || !std::getline(file, games)) {
+        !std::getline(file, sessions) || !std::getline(file, games) || !std::getline(file, run)) {
         return std::nullopt;
     }
-    std::optional<std::int64_t> s = Mark(sessions), g = Mark(games);
-    if (!s || !g || databaseId.empty()) return std::nullopt;
-    return SendState{databaseId, kiosk, server, {*s, *g}};
+    std::optional<std::int64_t> s = Mark(sessions), g = Mark(games), r = Mark(run);
+    if (!s || !g || !r || databaseId.empty()) return std::nullopt;
+    return SendState{databaseId, kiosk, server, {*s, *g}, *r};
 }
 
 std::string WriteSendState(const std::string& path, const SendState& state) {
@@ -57,7 +57,8 @@ std::string WriteSendState(const std::string& path, const SendState& state) {
          << state.kiosk << '\n'
          << state.server << '\n'
          << state.from.sessions << '\n'
-         << state.from.games << '\n';
+         << state.from.games << '\n'
+         << state.run << '\n';
     std::string aside = path + ".new";
     int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return "cannot write " + aside + ": " + std::strerror(errno);

@@ -14,6 +14,8 @@ struct SendState {
     std::string kiosk;       // the name its rows were sent under
     std::string server;      // where they went (host, port, database)
     RowsFrom from;
+    // Counts the sender's starts: the versions of a run's rows are above every earlier run's.
+    std::int64_t run = 0;
     bool operator==(const SendState&) const = default;
 };
 

@@ -7,11 +7,11 @@
 namespace orrery::fleet {
 namespace {
 
-SessionRow Session(std::int64_t id, std::int64_t games) {
-    return {id, 100 * id, 100 * id + 5, games};
+Versioned<SessionRow> Session(std::int64_t id, std::int64_t games) {
+    return {{id, 100 * id, 100 * id + 5, games}, id};
 }
-GameRow Game(std::int64_t id, std::int64_t stars) {
-    return {id, 1, 100 * id, stars, 0, 0, 0};
+Versioned<GameRow> Game(std::int64_t id, std::int64_t stars) {
+    return {{id, 1, 100 * id, stars, 0, 0, 0}, id * 10 + stars};
 }
 
 class OutboxTest : public ::testing::Test {
@@ -20,8 +20,10 @@ class OutboxTest : public ::testing::Test {
         box.capacity = 4;
         box.backlogOpen = false;
     }
-    void PutGame(const GameRow& row) { box.Put(box.games, box.droppedGame, row); }
-    void PutSession(const SessionRow& row) { box.Put(box.sessions, box.droppedSession, row); }
+    void PutGame(const Versioned<GameRow>& row) { box.Put(box.games, box.droppedGame, row); }
+    void PutSession(const Versioned<SessionRow>& row) {
+        box.Put(box.sessions, box.droppedSession, row);
+    }
     Outbox box;
 };
 
@@ -31,7 +33,8 @@ TEST_F(OutboxTest, ARowWrittenAgainIsKeptOnceInItsLatestForm) {
     PutSession(Session(1, 1));
     Batch batch = box.Take(10);
     ASSERT_EQ(batch.games.size(), 1u);
-    EXPECT_EQ(batch.games[0].starsAdded, 5);
+    EXPECT_EQ(batch.games[0].row.starsAdded, 5);
+    EXPECT_EQ(batch.games[0].version, 15) << "with the version of its latest form";
     EXPECT_EQ(batch.sessions.size(), 1u);
     EXPECT_TRUE(box.inFlight);
     box.Settle(batch, true);
@@ -46,8 +49,8 @@ TEST_F(OutboxTest, AFailedBatchGoesBackUnlessANewerFormCame) {
     PutGame(Game(2, 9));
     box.Settle(batch, false);
     ASSERT_EQ(box.games.size(), 2u);
-    EXPECT_EQ(box.games[1].starsAdded, 1);
-    EXPECT_EQ(box.games[2].starsAdded, 9) << "the newer form stays";
+    EXPECT_EQ(box.games[1].row.starsAdded, 1);
+    EXPECT_EQ(box.games[2].row.starsAdded, 9) << "the newer form stays";
 }
 
 TEST_F(OutboxTest, AFullOutboxLeavesNewRowsOutAndTheMarksBelowThem) {
@@ -56,7 +59,7 @@ TEST_F(OutboxTest, AFullOutboxLeavesNewRowsOutAndTheMarksBelowThem) {
     EXPECT_EQ(box.games.size(), 4u);
     EXPECT_EQ(box.dropped, 2u);
     PutGame(Game(4, 7));
-    EXPECT_EQ(box.games[4].starsAdded, 7) << "a row already kept is still brought up to date";
+    EXPECT_EQ(box.games[4].row.starsAdded, 7) << "a row already kept is still brought up to date";
     Batch batch = box.Take(10);
     box.Settle(batch, true);
     EXPECT_EQ(box.Marks({1, 1}).games, 4) << "the newest sent may change still";

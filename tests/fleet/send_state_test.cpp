@@ -11,7 +11,7 @@ namespace {
 
 using orrery::testing::TempFolder;
 
-const SendState kState{"0123abcd", "foyer 1", "db.example.org/orrery", {12, 40}};
+const SendState kState{"0123abcd", "foyer 1", "db.example.org/orrery", {12, 40}, 3};
 
 TEST(SendState, WhatIsWrittenIsReadBack) {
     TempFolder folder;
@@ -21,6 +21,7 @@ TEST(SendState, WhatIsWrittenIsReadBack) {
     EXPECT_EQ(ReadSendState(path), kState);
     SendState later = kState;
     later.from = {13, 42};
+    later.run = 4;
     ASSERT_EQ(WriteSendState(path, later), "");
     EXPECT_EQ(ReadSendState(path), later);
     EXPECT_EQ(orrery::testing::Entries(folder.path()), std::vector<std::string>{"OVData.db.sent"})
@@ -31,9 +32,10 @@ TEST(SendState, ADamagedFileCountsAsNone) {
     TempFolder folder;
     std::string path = folder / "OVData.db.sent";
     for (const char* text :
-         {"", "orrery fleet sent 1\nabc\nk\ns\n12\n", "orrery fleet sent 1\nabc\nk\ns\n12\nx\n",
-          "orrery fleet sent 1\nabc\nk\ns\n0\n1\n", "something else\nabc\nk\ns\n1\n1\n",
-          "orrery fleet sent 1\nabc\nk\ns\n99999999999999999999\n1\n"}) {
+         {"", "orrery fleet sent 1\nabc\nk\ns\n12\n", "orrery fleet sent 1\nabc\nk\ns\n12\nx\n1\n",
+          "orrery fleet sent 1\nabc\nk\ns\n0\n1\n1\n", "orrery fleet sent 1\nabc\nk\ns\n1\n1\n",
+          "something else\nabc\nk\ns\n1\n1\n1\n",
+          "orrery fleet sent 1\nabc\nk\ns\n99999999999999999999\n1\n1\n"}) {
         orrery::testing::WriteText(path, text);
         EXPECT_FALSE(ReadSendState(path)) << text;
     }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -171,10 +172,20 @@ Report StatsOf(const std::vector<std::string>& dbs) {
     return {status, out.str().empty() ? Json() : Json::parse(out.str()), err.str()};
 }
 
-// Changes every game of a file behind the game's back, and forgets what was sent, so that the
-// next start sends every row again (rows below the marks are taken as final).
+// Changes every game of a file behind the game's back, and moves the marks of what was sent
+// back to the first rows, so that the next start sends every row again (rows below the marks
+// are taken as final).
 void SetStars(const std::string& file, const char* value) {
-    std::filesystem::remove(file + ".sent");
+    std::ifstream sent(file + ".sent");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(sent, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 7u);
+    lines[4] = lines[5] = "1";
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    orrery::testing::WriteText(file + ".sent", text);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     std::string sql = std::string("UPDATE game SET stars_added = ") + value;
@@ -188,6 +199,9 @@ TEST_F(Restarts, SumsTooLargeToHoldAreRefusedAsTheFilesReaderRefusesThem) {
     small.Play(2, 1);
     huge.Launch(Config(huge.folder.path(), "huge"));
     huge.Play(2, 2);
+    ASSERT_TRUE(small.sender->WaitSent(20));
+    ASSERT_TRUE(huge.sender->WaitSent(20));
+    huge.Stop();
     // Each value fits in 64 bits; their sum does not, and the server keeps it exactly.
     SetStars(huge.File(), "9000000000000000000");
     huge.Launch(Config(huge.folder.path(), "huge"));  // a restart sends the rows again
@@ -210,6 +224,8 @@ TEST_F(Restarts, SumsTooLargeToHoldAreRefusedAsTheFilesReaderRefusesThem) {
     EXPECT_EQ(server.json["kiosks"][1]["totals"], files.json["kiosks"][1]["totals"]);
     EXPECT_EQ(server.json["fleet"], files.json["fleet"]);
     // Two kiosks that hold their own sums but not the fleet's: refused whole, both ways.
+    small.Stop();
+    huge.Stop();
     SetStars(small.File(), "4000000000000000000");
     SetStars(huge.File(), "4000000000000000000");
     small.Launch(Config(small.folder.path(), "small"));

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/lab/fleet_command.hpp"
+#include "fleet/fleet_schema.hpp"
 #include "fleet/server/fleet_server.hpp"
 #include "fleet/server/kiosk_run.hpp"
 #include "platform/clock.hpp"
@@ -101,6 +102,43 @@ TEST_F(Sending, AServerStoppedDuringPlayIsCaughtUpWithoutDuplicates) {
     std::vector<std::string> warnings = kiosk.Warnings();
     EXPECT_EQ(warnings.size(), 1u)
         << "one warning for the outage, however many tries: " << ::testing::PrintToString(warnings);
+}
+
+TEST_F(Sending, AStatementThatReachesTheServerLateReplacesNoNewerValues) {
+    KioskRun kiosk;
+    kiosk.Launch(Config(kiosk.folder.path(), "late"));
+    kiosk.Play(2, 1);
+    ASSERT_TRUE(kiosk.sender->WaitSent(20));
+    // What a run left behind had sent before these writes, arriving only now.
+    Statistics file = kiosk.FileRows();
+    Batch stale;
+    stale.sessions.push_back({file.sessions[0], 1});
+    stale.games.push_back({file.games[0], 1});
+    stale.sessions[0].row.games = 0;
+    stale.games[0].row.starsAdded = 0;
+    std::string error;
+    auto server = ServerConnection::Open(Config(kiosk.folder.path(), "late"), error);
+    ASSERT_TRUE(server) << error;
+    std::vector<std::string> ids = Admin("orrery", "SELECT id FROM kiosk WHERE name = 'late'");
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(UpsertRows(*server, std::stoll(ids[0]), stale), "");
+    ExpectOnServer(kiosk, "late");
+}
+
+TEST_F(Sending, AHungServerAndARestartLeaveTheFilesRowsOnTheServer) {
+    KioskRun kiosk;
+    kiosk.Launch(Config(kiosk.folder.path(), "hung"));
+    kiosk.Play(1, 1);
+    ASSERT_TRUE(kiosk.sender->WaitSent(20));
+    Control("pause");
+    kiosk.Play(2, 2);  // sent into a server that answers nothing
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kiosk.Launch(Config(kiosk.folder.path(), "hung"));  // the old run's sender is left behind
+    kiosk.Play(1, 3);
+    Control("resume");
+    ASSERT_TRUE(kiosk.sender->WaitSent(30));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the old statement lands
+    ExpectOnServer(kiosk, "hung");
 }
 
 TEST_F(Sending, ADatabaseMadeAnewJoinsItsKioskNameWithoutMeetingOldRows) {
