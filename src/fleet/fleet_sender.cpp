@@ -43,6 +43,7 @@ class SendLoop {
             std::string problem = UpsertRows(*server_, kioskId_, batch);
             outbox_->Settle(batch, problem.empty());
             if (!problem.empty()) {
+                outbox_->Done();
                 Trouble(server_->Healthy() ? Kind::answer : Kind::connection, problem);
                 server_.reset();
                 Pause();
@@ -50,6 +51,7 @@ class SendLoop {
             }
             Recovered();
             SaveMarks();
+            outbox_->Done();
         }
     }
 

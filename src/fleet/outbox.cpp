@@ -52,16 +52,20 @@ Batch Outbox::Take(std::size_t limit) {
 }
 
 void Outbox::Settle(const Batch& batch, bool wasSent) {
+    std::lock_guard lock(mutex);
+    if (wasSent) {
+        newestSession = Newest(batch.sessions, newestSession);
+        newestGame = Newest(batch.games, newestGame);
+    } else {
+        PutBack(sessions, batch.sessions);
+        PutBack(games, batch.games);
+    }
+}
+
+void Outbox::Done() {
     {
         std::lock_guard lock(mutex);
         inFlight = false;
-        if (wasSent) {
-            newestSession = Newest(batch.sessions, newestSession);
-            newestGame = Newest(batch.games, newestGame);
-        } else {
-            PutBack(sessions, batch.sessions);
-            PutBack(games, batch.games);
-        }
     }
     sent.notify_all();
 }

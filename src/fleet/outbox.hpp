@@ -42,6 +42,9 @@ struct Outbox {
     Batch Take(std::size_t limit);
     // Sending thread: the batch is on the server (or, with `sent` false, it is not).
     void Settle(const Batch& batch, bool sent);
+    // Sending thread: the batch is settled and what was sent is kept; a wait for the outbox to
+    // empty may end.
+    void Done();
     // Where the rows begin that must go again after a restart, given the last such marks.
     RowsFrom Marks(RowsFrom last) const;
     void Say(bool warning, std::string text);

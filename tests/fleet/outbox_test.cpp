@@ -38,6 +38,8 @@ TEST_F(OutboxTest, ARowWrittenAgainIsKeptOnceInItsLatestForm) {
     EXPECT_EQ(batch.sessions.size(), 1u);
     EXPECT_TRUE(box.inFlight);
     box.Settle(batch, true);
+    EXPECT_TRUE(box.inFlight) << "until what was sent is kept";
+    box.Done();
     EXPECT_FALSE(box.inFlight);
     EXPECT_TRUE(box.games.empty());
 }
