@@ -7,4 +7,5 @@ scripts/build.sh
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 scripts/test-fleet.sh
 scripts/test-hardened.sh
+scripts/test-tsan.sh
 scripts/test-web.sh

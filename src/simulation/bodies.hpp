@@ -94,6 +94,11 @@ class Planet : public ComponentOf<Planet> {
     void Update() override;  // the flare timer
 
     void Place(bool initial);
+    // Where the object stands, or will once placed: a planet the cycle moved on a worker keeps
+    // its object where it was until the frame's serial pass places it.
+    Vector3 StandingPosition() const;
+    // Moved by the cycle since its object was last placed.
+    bool moved = false;
     // A star's size, reach and flare rate follow its class: what later pairs of a cycle test.
     // Past the last bound it collapses. The look follows from PlanetLook::ShowMass.
     void UpdateMass(float m);
@@ -128,6 +133,10 @@ class MasslessBody : public Component {
     // Shown at the right spot before the next integration step moves it.
     void Start() override { Place(); }
     void Place();
+    // Where Place puts the object; the cycle's workers read it instead of the object.
+    Vector3 StandingPosition() const;
+    // Handed back by the cycle since its object was last placed.
+    bool moved = false;
 };
 
 class Comet : public ComponentOf<Comet, MasslessBody> {};

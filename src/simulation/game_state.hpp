@@ -153,6 +153,7 @@ class GameState : public ControlTarget {
 
     // simulation/integration.cpp
     void RunCycle(TaskRunner& tasks);
+    void PlaceMovedBodies();
     bool Pull(bool findHits, TaskRunner& tasks);
     void CombineHits(ParticleHits& hits, std::size_t chunks) const;
     void SwallowParticles();

@@ -92,6 +92,18 @@ void GameState::RunCycles(TaskRunner& tasks) {
     cometField.Join(comets, tasks);
     for (int cycle = 0; cycle < cyclesPerDraw; ++cycle)
         RunCycle(tasks);
+    PlaceMovedBodies();
+}
+
+// The one pass of a frame that writes the objects of planets and comets: the workers wrote only
+// the bodies' own values.
+void GameState::PlaceMovedBodies() {
+    for (Planet* p : planets) {
+        if (p->moved) p->Place(false);
+    }
+    for (Comet* c : comets) {
+        if (c->moved) c->Place();
+    }
 }
 
 void GameState::RunCycle(TaskRunner& tasks) {
@@ -264,12 +276,13 @@ void GameState::MovePlanet(std::size_t m) {
     }
     p.x = p.x + deltaT * p.vx;
     p.y = p.y + deltaT * p.vy;
-    p.Place(false);
+    p.moved = true;
 }
 
-// A planet's move and place touch its own object alone, and its escape test reads the
-// reference body's place. So the reference body moves first, and when every planet hangs from
-// its parent, so that no planet's place moves another, the rest move in chunks on any thread.
+// A planet's move writes its own values alone, and its escape test reads the reference body's
+// place. So the reference body moves and is placed first, and when every planet hangs from
+// its parent, so that no planet's place moves another, the rest move in chunks on any thread
+// and are placed by the frame's serial pass; otherwise each is placed as it moves.
 void GameState::MovePlanets(TaskRunner& tasks) {
     const std::size_t n = planets.size();
     if (n == 0) return;
@@ -279,6 +292,7 @@ void GameState::MovePlanets(TaskRunner& tasks) {
     std::int64_t last = -1;
     for (std::size_t m = 0; m < (shared ? 1 : n); ++m) {
         MovePlanet(m);
+        planets[m]->Place(false);
         if (Escaped(ReferencePosition(), planets[m]->transform()))
             last = static_cast<std::int64_t>(m);
     }
@@ -292,7 +306,7 @@ void GameState::MovePlanets(TaskRunner& tasks) {
                 chunkEscape[c] = -1;
                 for (std::size_t m = b + 1; m <= e; ++m) {
                     MovePlanet(m);
-                    if (Escaped(reference, planets[m]->transform()))
+                    if (Escaped(reference, planets[m]->StandingPosition()))
                         chunkEscape[c] = static_cast<std::int64_t>(m);
                 }
             },
@@ -379,8 +393,8 @@ void GameState::MoveParticles(TaskRunner& tasks) {
 }
 
 // Comets [begin, end): their moves, and the last that escaped, or -1. Comets are handed back
-// every cycle; each comet's hand-back touches its own object alone, so it runs on whichever
-// thread moves it.
+// every cycle; a hand-back writes the comet's own values alone, so it runs on whichever thread
+// moves it, and the frame's serial pass places its object.
 std::int64_t GameState::MoveComets(Vector3 reference, std::size_t begin, std::size_t end) {
     const EscapeTest escape{reference.x, reference.y, reference.z};
     const bool inKernel = cometField.sceneCoordinates();
@@ -390,7 +404,7 @@ std::int64_t GameState::MoveComets(Vector3 reference, std::size_t begin, std::si
         auto* comet = static_cast<Comet*>(cometField.body(i));
         if (!comet) continue;
         cometField.WriteBack(i);
-        if (!inKernel && Escaped(reference, comet->transform()))
+        if (!inKernel && Escaped(reference, comet->StandingPosition()))
             last = static_cast<std::int64_t>(i);
     }
     return last;

@@ -103,7 +103,7 @@ void ParticleField::CopyOut(std::size_t i) {
 void ParticleField::WriteBack(std::size_t i) {
     if (!bodies_[i]) return;
     CopyOut(i);
-    bodies_[i]->Place();
+    bodies_[i]->moved = true;
 }
 
 void ParticleField::WriteBack(TaskRunner& tasks, bool place) {

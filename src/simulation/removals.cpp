@@ -26,11 +26,12 @@ void GameState::MergePlanets(std::size_t survivorIndex, std::size_t absorbedInde
     survivor.mass = m1 + m2;
     survivor.UpdateMass(survivor.mass);
     CycleEvent merge{.kind = CycleEvent::Kind::kMerge, .planet = &absorbed, .survivor = &survivor};
-    merge.absorbedAt = absorbed.transform().position();
-    merge.survivorAt = survivor.transform().position();
+    merge.absorbedAt = absorbed.StandingPosition();
+    merge.survivorAt = survivor.StandingPosition();
     merge.mass = survivor.mass;
     events_.push_back(merge);
     numPlanets -= 1;
+    if (absorbed.moved) absorbed.Place(false);
     RemoveFirst(planets, &absorbed);
 }
 
@@ -43,8 +44,10 @@ void GameState::SwallowComet(Comet* hit) {
     RemoveComet(hit, CycleEvent::Kind::kSwallowedComet);
 }
 
+// A body that leaves stands where the cycle last moved it, as its object is shown until it goes.
 void GameState::RemovePlanet(Planet* p, CycleEvent::Kind why) {
     numPlanets -= 1;
+    if (p->moved) p->Place(false);
     events_.push_back({.kind = why, .planet = p});
     RemoveFirst(planets, p);
 }
@@ -55,13 +58,14 @@ void GameState::RemoveAsteroid(std::size_t r, CycleEvent::Kind why) {
 }
 
 void GameState::RemoveComet(Comet* c, CycleEvent::Kind why) {
+    if (c->moved) c->Place();
     events_.push_back({.kind = why, .comet = c});
     RemoveFirst(comets, c);
     numComets -= 1;
 }
 
 Vector3 GameState::ReferencePosition() const {
-    return planets[0]->transform().position();
+    return planets[0]->StandingPosition();
 }
 
 bool GameState::Escaped(Vector3 reference, const Transform& t) {
