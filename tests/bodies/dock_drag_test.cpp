@@ -176,6 +176,44 @@ TEST(DockDrag, AHeldItemFollowsItsFingerKeepingItsDepth) {
     EXPECT_NEAR(mars.transform().localPosition.z, depth, 1e-4f);
 }
 
+// A finger anywhere on an item's slot takes it, corners included; just above the strip it
+// takes nothing.
+TEST(DockDrag, AFingerAnywhereOnAnItemsSlotTakesIt) {
+    ScriptedPlay probe(Script("mobile", 0, {}));
+    Vector2 centre = probe.ScreenOfItem("Mars");
+    ScreenRect slot;
+    auto* layout = probe.world().Find("Dock")->GetComponent<DockLayout>();
+    ASSERT_NE(layout, nullptr);
+    for (const ScreenRect& r : layout->slots())
+        if (r.Contains(centre)) slot = r;
+    ASSERT_GT(slot.width, 0);
+    struct Case {
+        const char* name;
+        Vector2 at;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the bottom left corner", {slot.x + 2, slot.y + 2}, true},
+        {"the top right corner", {slot.x + slot.width - 2, slot.y + slot.height - 2}, true},
+        {"the middle of the top edge", {centre.x, slot.y + slot.height - 2}, true},
+        {"just above the strip", {centre.x, slot.y + slot.height + 6}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPlay touched(
+            Script("mobile", 2,
+                   {TouchAt(0, 4, "began", c.at.x, c.at.y), TouchAt(1, 4, "moved", 700, 500)}));
+        touched.Run();
+        EXPECT_EQ(touched.Item("Mars").touchId == 4, c.taken);
+        ScriptedPlay clicked(
+            Script("webgl", 3, {MouseDown(0, c.at.x, c.at.y), MouseAt(1, 700, 500)}));
+        clicked.Run();
+        // The item keeps its offset from the pointer.
+        Vector2 held = Vector2(700, 500) + (centre - c.at);
+        EXPECT_EQ(Distance(clicked.ScreenOfItem("Mars"), held) < 1, c.taken);
+    }
+}
+
 TEST(DockDrag, TwoFingersDragTwoItemsAtOnceEachFollowingItsOwn) {
     std::vector<Json> events = Join({{TouchAt(0, 0, "began", DockPoint("Earth").x, 48),
                                       TouchAt(0, 1, "began", DockPoint("Cluster").x, 48)},
