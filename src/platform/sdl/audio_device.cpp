@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 #include "platform/audio.hpp"
 #include "platform/log.hpp"
 
@@ -16,6 +20,26 @@ std::uint64_t OwnerOf(const SoundSource& sound) {
 // The mixer's stream is 512 frames at a time: about 11 ms, short enough that a merge is heard
 // in the frame it happens.
 constexpr Uint16 kBufferFrames = 512;
+
+#if defined(__linux__)
+void SayNothing(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card libasound prints its own lines on standard error, eight of them, before
+// SDL gives the one failure the game logs. Its error handler is set to one that says nothing,
+// on the copy SDL will open; the library stays open so that the handler outlives SDL's use.
+void SilenceAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set) set(SayNothing);
+}
+#else
+void SilenceAlsa() {}
+#endif
 
 }  // namespace
 
@@ -36,6 +60,7 @@ void AudioDevice::NoteGesture() {
 
 void AudioDevice::Open() {
     tried_ = true;
+    SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("No sound: ") + SDL_GetError());
         return;

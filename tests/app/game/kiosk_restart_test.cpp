@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -197,6 +198,16 @@ TEST_F(KioskRestart, AKilledGameIsBackWithinFiveSecondsWithItsFilesWholeAndANewS
     ASSERT_EQ(after["sessions"].size(), before["sessions"].size() + 1) << text;
     EXPECT_EQ(after["sessions"][0]["id"], before["sessions"][0]["id"]);
     EXPECT_EQ(after["games"].size(), before["games"].size() + 1) << text;
+}
+
+// A kiosk's journal holds the game's own lines: without a sound card (and without a sound
+// server), the one warning the game gives, and none of libasound's.
+TEST_F(KioskRestart, WithoutASoundCardTheGameSaysOneLine) {
+    std::string command = "DISPLAY=" + display_ + " " + ORRERY_GAME_BINARY + " --data-dir " + dir_ +
+                          " --frames 5 2>&1 >/dev/null";
+    std::string err = Output(command);
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
 }  // namespace
