@@ -49,7 +49,6 @@ class GlName {
 void DeleteBuffer(GLuint id);
 void DeleteVertexArray(GLuint id);
 void DeleteTexture(GLuint id);
-void DeleteProgramName(GLuint id);
 using GlBuffer = GlName<DeleteBuffer>;
 using GlVertexArray = GlName<DeleteVertexArray>;
 using GlTexture = GlName<DeleteTexture>;
