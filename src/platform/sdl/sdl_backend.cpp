@@ -1,6 +1,9 @@
 #include "platform/sdl/sdl_backend.hpp"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -374,6 +377,10 @@ void SdlBackend::UpdateScreenSize() {
     Screen::width = std::max(1, w);
     Screen::height = std::max(1, h);
     float ratio = options_.pixelRatio;
+#ifdef __EMSCRIPTEN__
+    // The canvas has the page's size in device pixels; a point is a CSS pixel.
+    if (ratio <= 0) ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
+#endif
     if (ratio <= 0 && windowW > 0) ratio = static_cast<float>(w) / static_cast<float>(windowW);
     Screen::pixelRatio = Screen::IsPixelRatio(ratio) ? ratio : 1;
 }
