@@ -183,10 +183,23 @@ RowsFrom FleetSender::Attach(const std::string& databaseId) {
     }
     nextVersion_ = now.run << kVersionBits;
     started_ = true;
-    std::thread([loop = std::make_shared<SendLoop>(outbox_, config_, statePath_, options_, now)] {
-        loop->Run();
+    std::thread([outbox = outbox_, config = config_, path = statePath_, options = options_, now] {
+        SendLoop(outbox, config, path, options, now).Run();
+        {
+            std::lock_guard lock(outbox->mutex);
+            outbox->finished = true;
+        }
+        outbox->sent.notify_all();
     }).detach();
     return now.from;
+}
+
+bool FleetSender::Stop(double seconds) {
+    std::unique_lock lock(outbox_->mutex);
+    outbox_->stopping = true;
+    outbox_->wake.notify_all();
+    return !started_ || outbox_->sent.wait_for(lock, std::chrono::duration<double>(seconds),
+                                               [&] { return outbox_->finished; });
 }
 
 void FleetSender::HandedOver() {

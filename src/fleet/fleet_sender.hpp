@@ -47,6 +47,10 @@ class FleetSender : public StatisticsRowSink {
     // Waits until every row handed over is on the server, or the time is up; true when sent.
     bool WaitSent(double seconds);
     std::size_t Waiting() const;
+    // Tells the thread to end and waits up to `seconds` for it to close its connection; true
+    // when it did. A program that goes on to exit while the thread is busy must end without
+    // tearing down the libraries the thread uses.
+    bool Stop(double seconds);
     // Rows of play left out because the outbox was full.
     std::size_t Dropped() const;
 

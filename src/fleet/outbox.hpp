@@ -19,13 +19,14 @@ namespace orrery::fleet {
 struct Outbox {
     std::mutex mutex;
     std::condition_variable wake;  // rows came, or the sender is to stop
-    std::condition_variable sent;  // the outbox emptied
+    std::condition_variable sent;  // the outbox emptied, or the sending thread ended
     std::map<std::int64_t, Versioned<SessionRow>> sessions;
     std::map<std::int64_t, Versioned<GameRow>> games;
     std::size_t capacity = 0;
     bool backlogOpen = true;  // the file's rows are still being handed over: no bound
     bool inFlight = false;
     bool stopping = false;
+    bool finished = false;  // the sending thread has closed its connection and returned
     // The lowest id of a row left out for want of room, per table.
     std::optional<std::int64_t> droppedSession, droppedGame;
     std::size_t dropped = 0;

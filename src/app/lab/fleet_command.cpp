@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 
@@ -17,6 +18,9 @@
 namespace orrery::lab {
 
 namespace {
+
+// How long the lab waits for the sender's thread to close its connection once told to end.
+constexpr double kStopSeconds = 5;
 
 constexpr const char* kUsage =
     "usage: orrery-lab fleet init URL | orrery-lab fleet simulate --kiosks N --days D "
@@ -104,6 +108,13 @@ int PlayWithFleet(const std::string& script, const std::string& fleetFile, doubl
     if (!sent) {
         err << "orrery-lab play: fleet: " << sender->Waiting()
             << " rows not sent yet; the next run sends them\n";
+    }
+    // A server that hangs keeps the thread: the lab ends without tearing down what it uses.
+    if (!sender->Stop(kStopSeconds)) {
+        out.flush();
+        err.flush();
+        std::fflush(nullptr);
+        std::_Exit(status);
     }
     return status;
 }
