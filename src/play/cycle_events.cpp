@@ -8,14 +8,27 @@
 
 namespace orrery {
 
+namespace {
+// A tail's turn takes about half a microsecond; a chunk of them is worth handing out.
+constexpr std::size_t kTailsPerChunk = 16;
+constexpr double kNanosecondsPerTail = 500;
+}  // namespace
+
 void GameScript::RunGame() {
-    RunCycles(Tasks());
+    TaskRunner& tasks = Tasks();
+    RunCycles(tasks);
     for (const CycleEvent& e : cycleEvents())
         Show(e);
-    // A tail points away from the pull of the frame's last cycle.
+    // A tail points away from the pull of the frame's last cycle. Each turn touches its own
+    // comet alone, so the comets turn on any thread.
     if (cyclesPerDraw <= 0) return;
-    for (Comet* c : comets)
-        TurnTail(*c);
+    tasks.ParallelFor(
+        comets.size(), kTailsPerChunk,
+        [this](std::size_t, std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i)
+                TurnTail(*comets[i]);
+        },
+        double(comets.size()) * kNanosecondsPerTail);
 }
 
 void GameScript::Show(const CycleEvent& e) {
