@@ -42,7 +42,18 @@ if(TARGET orrery)
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web_library_functions.json"
     "--preload-file=${WEB_FONT}@/orrery/data/fonts/DejaVuSans.ttf")
   set_property(TARGET orrery APPEND PROPERTY LINK_DEPENDS ${WEB_FONT})
-  configure_file(${WEB_DIR}/index.html ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/index.html COPYONLY)
-  configure_file(${WEB_DIR}/system_address.js ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/system_address.js
-    COPYONLY)
+  # The page's own files beside the program, and its icons, drawn by a script at build time.
+  foreach(page_file index.html page_start.js system_address.js service_worker.js
+          manifest.webmanifest)
+    configure_file(${WEB_DIR}/${page_file} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${page_file} COPYONLY)
+  endforeach()
+  set(ICON_SCRIPT ${PROJECT_SOURCE_DIR}/scripts/web/make_icons.mjs)
+  set(ICONS)
+  foreach(size 48 192 512)
+    list(APPEND ICONS ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/icon-${size}.png)
+  endforeach()
+  add_custom_command(OUTPUT ${ICONS}
+    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${ICON_SCRIPT} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+    DEPENDS ${ICON_SCRIPT} COMMENT "Drawing the page's icons")
+  add_custom_target(orrery_icons ALL DEPENDS ${ICONS})
 endif()

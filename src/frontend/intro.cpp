@@ -29,6 +29,7 @@ void Intro::Start() {
         SwapVolGraphic();
     }
     if (Globals::mobile == "ios" && platform.mobileSystem) SetShown(closeBtn, false);
+    if (!Application::canQuit) SetShown(closeBtn, false);
 }
 
 void Intro::Update() {

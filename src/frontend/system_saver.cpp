@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "frontend/system_file.hpp"
 #include "platform/application.hpp"
@@ -53,6 +54,7 @@ std::string SystemSaver::FileName(double utcSeconds) {
 }
 
 void SystemSaver::Update() {
+    if (!toldLine.empty()) Tell(std::exchange(toldLine, std::string()));
     if (Input::GetKeyDown(key)) {
         Save();
         return;
@@ -84,7 +86,7 @@ std::optional<std::string> SystemSaver::Save() {
         return std::nullopt;
     }
     if (keepNewest > 0) PruneSaved(folder, keepNewest);
-    Tell("Saved to " + Application::ShownPath(path));
+    Tell(savedLine.empty() ? "Saved to " + Application::ShownPath(path) : savedLine);
     if (onSaved) onSaved(text);
     return path;
 }

@@ -22,6 +22,12 @@ class SystemSaver : public ComponentOf<SystemSaver, ControlTarget> {
     // How many saved systems the folder keeps, the newest; older ones go after each save, so
     // that a kiosk's visitors cannot fill its disk. 0 keeps them all.
     static inline int keepNewest = 0;
+    // The line a save shows instead of the folder's path, where that folder is not the user's
+    // to open (the page's lives in the browser's storage). Empty shows the path.
+    static inline std::string savedLine;
+    // A line told between frames (the page's, once it knows what became of a save), shown at
+    // the next frame as a save's line is.
+    static inline std::string toldLine;
 
     void Update() override;
     bool CallControl(std::string_view name) override;

@@ -13,6 +13,7 @@
 namespace orrery {
 
 void Application::Quit() {
+    if (!canQuit) return;
     quitRequested = true;
     if (World* world = World::TryCurrent()) world->backend().RequestQuit();
 }

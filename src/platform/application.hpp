@@ -11,6 +11,9 @@ struct Application {
     static inline std::string persistentDataPath;
     static inline std::string documentsPath;
     static inline bool quitRequested = false;
+    // False where the program cannot end itself (a page: closing it is the browser's), so that
+    // Quit does nothing and the menus offer no quit.
+    static inline bool canQuit = true;
     // Screenshots: beside the data folder in a build tree or under --data-dir, the player's
     // pictures folder for an installed game, which must not write beside its data.
     static inline std::string screenshotsPath;
@@ -18,7 +21,8 @@ struct Application {
     // The lab sets its data folder, so that a run prints the same wherever its folder is.
     static inline std::string shownRoot;
 
-    // Marks the run as over and asks the backend to close; programs end after the frame.
+    // Marks the run as over and asks the backend to close; programs end after the frame. Does
+    // nothing where the program cannot quit.
     static void Quit();
     // The path as the interface and the log show it: relative to shownRoot when under it.
     static std::string ShownPath(const std::string& path);

@@ -22,6 +22,7 @@ void ResetApplication() {
     Application::screenshotsPath.clear();
     Application::shownRoot.clear();
     Application::quitRequested = false;
+    Application::canQuit = true;
 }
 
 void ResetGlobals() {
@@ -39,6 +40,8 @@ void ResetPlayFields() {
     GameState::CAMDIFF = 1.5f;
     PlayStatistics::needsSession = true;
     SystemSaver::onSaved = nullptr;
+    SystemSaver::savedLine.clear();
+    SystemSaver::toldLine.clear();
 }
 
 }  // namespace

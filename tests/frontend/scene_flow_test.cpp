@@ -47,6 +47,7 @@ class SceneFlow : public ::testing::Test {
         Globals::volumeOn = true;
         Screen::fullScreen = false;
         Application::quitRequested = false;
+        Application::canQuit = true;
     }
 
     void Launch(const std::string& platform, std::string first = "") {
@@ -384,6 +385,23 @@ TEST_F(SceneFlow, TheCloseButtonIsHiddenOnlyOnIosInTheMobileBuild) {
         Launch(c.platform, c.scene);
         Frame();
         EXPECT_EQ(Menu()->closeBtn->activeSelf(), c.shown) << c.platform << " " << c.scene;
+    }
+}
+
+// A page cannot close itself: where the program cannot quit, neither Escape nor a close button
+// in the menu ends the run, whichever build's scenes it plays.
+TEST_F(SceneFlow, WhereTheProgramCannotQuitTheMenuOffersNoQuit) {
+    for (const char* platform : {"webgl", "mobile", "pc"}) {
+        Application::canQuit = false;
+        Launch(platform, PlatformNamed(platform).introScene);
+        Frame();
+        SceneObject* close = Menu()->closeBtn.get();
+        EXPECT_TRUE(close == nullptr || !close->activeSelf()) << platform;
+        Escape();
+        Menu()->ExitGame();
+        Frame();
+        EXPECT_FALSE(Application::quitRequested) << platform;
+        EXPECT_EQ(Scene(), PlatformNamed(platform).introScene) << platform;
     }
 }
 

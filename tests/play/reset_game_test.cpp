@@ -51,6 +51,9 @@ TEST(ResetGame, PutsEveryClassWideFieldAndServiceBack) {
     Globals::writeSettings = nullptr;
     PlayStatistics::needsSession = false;
     SystemSaver::onSaved = [](const std::string&) {};
+    SystemSaver::savedLine = "Saved in the page";
+    SystemSaver::toldLine = "told";
+    Application::canQuit = false;
     Application::UseDataDir("/nowhere");
     Application::quitRequested = true;
     Input::touchSupported = true;
@@ -70,6 +73,8 @@ TEST(ResetGame, PutsEveryClassWideFieldAndServiceBack) {
     EXPECT_NE(Globals::writeSettings, nullptr) << "saves reach the settings file again";
     EXPECT_TRUE(PlayStatistics::needsSession);
     EXPECT_FALSE(SystemSaver::onSaved);
+    EXPECT_TRUE(SystemSaver::savedLine.empty() && SystemSaver::toldLine.empty());
+    EXPECT_TRUE(Application::canQuit);
     EXPECT_TRUE(Application::persistentDataPath.empty());
     EXPECT_FALSE(Application::quitRequested);
     EXPECT_FALSE(Input::touchSupported);

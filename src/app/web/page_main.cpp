@@ -12,6 +12,7 @@
 #include "app/game/game_loop.hpp"
 #include "app/game/options.hpp"
 #include "frontend/settings_file.hpp"
+#include "frontend/system_file.hpp"
 #include "frontend/system_saver.hpp"
 #include "platform/application.hpp"
 #include "platform/log.hpp"
@@ -64,10 +65,40 @@ void Frame() {
     }
 }
 
+// Shown in the page's loading overlay, so that a failed start is said rather than left a frozen
+// bar.
+void Fail(const std::string& error) {
+    std::fprintf(stderr, "orrery: %s\n", error.c_str());
+    EM_ASM(
+        {
+            if (Module.orreryFailed) Module.orreryFailed(UTF8ToString($0));
+        },
+        error.c_str());
+}
+
 }  // namespace
+
+// The page asks these before and after the game starts.
+extern "C" {
+
+// The most bytes a scenario file may have: the page stops fetching beyond it.
+EMSCRIPTEN_KEEPALIVE double orrery_file_limit() {
+    return static_cast<double>(orrery::SystemLimits::kFileBytes);
+}
+
+// The save line's words once the page knows what became of a saved system.
+EMSCRIPTEN_KEEPALIVE void orrery_tell_save_line(const char* line) {
+    orrery::SystemSaver::toldLine = line;
+}
+}
 
 int main(int argc, char** argv) {
     orrery::ResetGame();
+    // A page is closed by its browser, not by the game; the systems it saves stay in the
+    // browser's storage, the newest twenty of them, and the address carries the last.
+    orrery::Application::canQuit = false;
+    orrery::SystemSaver::savedLine = "Saved in this browser: the address now carries the system";
+    orrery::SystemSaver::keepNewest = 20;
     // A window size unlike the canvas's CSS size makes SDL size the canvas by its CSS (the
     // whole page, in device pixels) and follow it when the browser window changes.
     std::vector<std::string> args{"--platform", "webgl",    "--data-dir",
@@ -76,13 +107,13 @@ int main(int argc, char** argv) {
     std::string error;
     std::optional<orrery::game::Options> options = orrery::game::ParseOptions(args, error);
     if (!options) {
-        std::fprintf(stderr, "orrery: %s\n", error.c_str());
+        Fail(error);
         return 2;
     }
     orrery::Log::SetEcho(true);
     game = std::make_unique<GameLoop>();
     if (!game->Open(*options, error)) {
-        std::fprintf(stderr, "orrery: %s\n", error.c_str());
+        Fail(error);
         return 1;
     }
     settingsMark = MarkOf(SettingsPath());
