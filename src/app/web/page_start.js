@@ -13,6 +13,7 @@
   let started = false;
 
   function showProgress(fraction, text) {
+    if (loading.classList.contains('failed')) return;
     const percent = Math.max(0, Math.min(100, Math.round(fraction * 100)));
     fill.style.width = percent + '%';
     loading.setAttribute('aria-valuenow', String(percent));
