@@ -11,21 +11,15 @@ import path from 'node:path';
 import { launch } from './browser.mjs';
 import { serve, kWebBin } from '../../scripts/web/serve.mjs';
 
-// A host that never answers, and one that sends more than the game's file limit of 32 MiB.
+// A host that never answers, and one that sends more than the game's file limit.
 const hanging = new Set();
 const extra = {
   '/silent.json': (request, response) => { hanging.add(response); },
+  // Declared larger than any file limit the game has; the page stops at the header.
   '/huge.json': (request, response, headers) => {
-    response.writeHead(200, { 'content-type': 'application/json', ...headers });
-    const block = Buffer.alloc(1 << 20, 0x20);
-    let sent = 0;
-    const more = () => {
-      while (sent < 40 && response.write(block)) ++sent;
-      if (sent >= 40) response.end();
-      else response.once('drain', more);
-    };
-    response.on('error', () => {});
-    more();
+    response.writeHead(200, { 'content-type': 'application/json', 'content-length': 2 ** 40, ...headers });
+    response.write(Buffer.alloc(1 << 16, 0x20));
+    hanging.add(response);
   },
 };
 
@@ -108,11 +102,13 @@ test('a bad seed is ignored with one line and the game starts', async () => {
 
 test('a scenario host that does not answer, or sends too much, is given up with one line', async () => {
   const cases = [['silent.json', 'Scenario not loaded: no answer within 10 s'],
-    ['huge.json', 'Scenario not loaded: larger than the game\'s file limit of 32 MiB'],
+    ['huge.json', 'Scenario not loaded: larger than the game\'s file limit of LIMIT MiB'],
     ['missing.json', 'Scenario not loaded: 404 Not Found']];
-  await Promise.all(cases.map(async ([file, message]) => {
+  await Promise.all(cases.map(async ([file, text]) => {
     const { context, page, lines } = await open(url + '?scenario=' + file);
     try {
+      const limit = await page.evaluate(() => Module._orrery_file_limit());
+      const message = text.replace('LIMIT', String(Math.round(limit / 1048576)));
       assert.deepEqual(lines.filter((line) => line.startsWith('Scenario not loaded')), [message]);
       assert.ok(await bright(page) > 100, 'the menu is drawn');
     } finally {
