@@ -1,7 +1,10 @@
 #include "frontend/statistics_reader.hpp"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include "platform/files.hpp"
@@ -21,6 +24,8 @@ class ReadOnlyDatabase {
     ~ReadOnlyDatabase() { sqlite3_close(db_); }
 
     const std::string& error() const { return error_; }
+    // The last query failed because another connection holds a lock, not for what the file is.
+    bool busy() const { return busy_; }
 
     // Calls row for every result row; false, with error set, when the query fails. The range
     // is bound to ?1 and ?2, NULL where it is open.
@@ -35,7 +40,10 @@ class ReadOnlyDatabase {
             status = sqlite3_step(statement);
             if (status == SQLITE_ROW) row(statement);
         }
-        if (status != SQLITE_DONE) error_ = sqlite3_errmsg(db_);
+        if (status != SQLITE_DONE) {
+            error_ = sqlite3_errmsg(db_);
+            busy_ = (status & 0xff) == SQLITE_BUSY || (status & 0xff) == SQLITE_LOCKED;
+        }
         sqlite3_finalize(statement);
         return error_.empty();
     }
@@ -48,7 +56,17 @@ class ReadOnlyDatabase {
 
     sqlite3* db_ = nullptr;
     std::string error_;
+    bool busy_ = false;
 };
+
+// Why a path that stat cannot see is not there: missing, or a loop of links, a folder on the
+// way that cannot be searched, and the like.
+std::string MissingReason(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 || errno == ENOENT || errno == ENOTDIR)
+        return "no statistics database at " + path;
+    return "cannot reach " + path + ": " + std::strerror(errno);
+}
 
 StatValue Column(sqlite3_stmt* statement, int index) {
     if (sqlite3_column_type(statement, index) == SQLITE_NULL) return std::nullopt;
@@ -60,7 +78,7 @@ StatValue Column(sqlite3_stmt* statement, int index) {
 StatisticsRead ReadStatistics(const std::string& path, const TimeRange& range) {
     switch (Files::KindOf(path)) {
         case Files::Kind::Missing:
-            return {std::nullopt, "no statistics database at " + path};
+            return {std::nullopt, MissingReason(path)};
         case Files::Kind::Folder:
             return {std::nullopt, path + " is a folder"};
         case Files::Kind::Regular:
@@ -89,6 +107,10 @@ StatisticsRead ReadStatistics(const std::string& path, const TimeRange& range) {
                 stats.games.push_back({sqlite3_column_int64(s, 0), Column(s, 1), Column(s, 2),
                                        Column(s, 3), Column(s, 4), Column(s, 5), Column(s, 6)});
             });
+    if (!read && db.busy()) {
+        return {std::nullopt, path + " is locked by another program (" + db.error() +
+                                  "); try again when it is done"};
+    }
     if (!read) return {std::nullopt, path + " is not a statistics database: " + db.error()};
     return {stats, ""};
 }

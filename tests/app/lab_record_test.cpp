@@ -212,6 +212,14 @@ TEST(Recording, FrameTimesAreCheckedAndOldScriptsKeepTheirFixedFrame) {
         testing::ExpectRejected(testing::CaptureLab(lab::PlayScenario, c.script), c.script,
                                 c.mentions, "orrery-lab play: ");
     }
+    // Too many is told by the count, not as if a duration were wrong.
+    std::string many = "{\"frameTimes\": [0.1";
+    for (long long i = 0; i < lab::kMaxFrames; ++i)
+        many += ",0.1";
+    many += "]}";
+    testing::ExpectRejected(testing::CaptureLab(lab::PlayScenario, many), "many frameTimes",
+                            "frameTimes: at most 1000000 durations, not 1000001",
+                            "orrery-lab play: ");
     // Two pieces of news for one finger in one frame: refused in a written script, taken as
     // the device gave them in a recording.
     std::string twice = R"({"frames": 2, "events": [

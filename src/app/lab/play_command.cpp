@@ -142,8 +142,10 @@ std::vector<float> ReadFrameTimes(const FieldReader& f) {
     const Json& list = f.At(key);
     std::string expected = "an array of durations above 0 and at most " +
                            std::to_string(static_cast<int>(kMaxFrameTime)) + " seconds";
-    if (!list.is_array() || list.size() > static_cast<std::size_t>(kMaxFrames)) {
-        throw ScriptError(f.PathOf(key) + ": expected " + expected);
+    if (!list.is_array()) throw ScriptError(f.PathOf(key) + ": expected " + expected);
+    if (list.size() > static_cast<std::size_t>(kMaxFrames)) {
+        throw ScriptError(f.PathOf(key) + ": at most " + std::to_string(kMaxFrames) +
+                          " durations, not " + std::to_string(list.size()));
     }
     times.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {

@@ -93,7 +93,15 @@ Step ReadStep(const FieldReader& f, ParticleLists& lists) {
     }
     if (kind == "addAsteroids") {
         f.Only({"do", "bodies"});
-        return AddAsteroidsStep{ReadParticles(f, "bodies", &lists)};
+        AddAsteroidsStep step{ReadParticles(f, "bodies", &lists)};
+        // The step seeds its bodies on circular orbits, so a speed given would be lost.
+        for (std::size_t i = 0; i < step.bodies.size(); ++i) {
+            if (step.bodies[i].vx != 0 || step.bodies[i].vy != 0) {
+                throw ScriptError(f.PathOf("bodies") + "[" + std::to_string(i) +
+                                  "]: addAsteroids seeds circular orbits; give no vx or vy");
+            }
+        }
+        return step;
     }
     if (kind == "addComet") return AddCometStep{ReadParticleState(f, {"do"})};
     if (kind == "deltaPlus" || kind == "deltaMinus") {

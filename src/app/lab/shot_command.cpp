@@ -1,6 +1,7 @@
 #include "app/lab/shot_command.hpp"
 
 #include <charconv>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 
@@ -91,6 +92,29 @@ bool Draw(const DrawList& list, int width, int height, Pixels& pixels, std::stri
     return true;
 }
 
+// The folders on the way to path that are not there yet, deepest first.
+std::vector<std::string> MissingFolders(const std::string& path) {
+    std::vector<std::string> missing;
+    std::error_code error;
+    for (std::filesystem::path folder = std::filesystem::path(path).parent_path();
+         !folder.empty() && folder != folder.parent_path() &&
+         !std::filesystem::exists(folder, error);
+         folder = folder.parent_path()) {
+        missing.push_back(folder.string());
+    }
+    return missing;
+}
+
+// Writes the picture; when that fails (a full disk), the folders made for it go too.
+bool WriteShot(const std::string& path, const Pixels& pixels, std::string& error) {
+    std::vector<std::string> made = MissingFolders(path);
+    if (WritePng(path, pixels, error)) return true;
+    std::error_code ignored;
+    for (const std::string& folder : made)
+        std::filesystem::remove(folder, ignored);  // only while empty
+    return false;
+}
+
 }  // namespace
 
 int ShotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -126,7 +150,7 @@ int ShotCommand(const std::vector<std::string>& args, std::ostream& out, std::os
         err << "orrery-lab shot: " << error << '\n';
         return 1;
     }
-    if (!WritePng(parsed->out, pixels, error)) {
+    if (!WriteShot(parsed->out, pixels, error)) {
         err << "orrery-lab shot: " << error << '\n';
         return 2;
     }

@@ -42,6 +42,8 @@ TEST(HostileInput, ScenariosPastWhatTheLabRunsAreRefusedWithOneLine) {
         {R"({"steps": [{"do": "run", "frames": 1, "frame": 2}]})", "unknown field \"frame\""},
         {R"({"steps": [{"do": "addBelt", "x": 1, "r": 2}]})", "unknown field \"r\""},
         {R"({"platform": "xbox"})", "platform"},
+        {R"({"steps": [{"do": "addAsteroids", "bodies": [{"x": 4}, {"x": 5, "vy": 2}]}]})",
+         "steps[0].bodies[1]: addAsteroids seeds circular orbits; give no vx or vy"},
         {R"({"cyclesPerDraw": -1})", "cyclesPerDraw"},
         {R"({"planets": [{"mass": 0}]})", "planets[0].mass"},
         {R"({"planets": [{"mass": 1}, {"title": "Earth"}]})", "planets[1].mass"},

@@ -4,10 +4,13 @@
 
 #include <sys/wait.h>
 
+#include <cerrno>
+
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
+#include "platform/files.hpp"
 #include "support/png_image.hpp"
 #include "support/scripted_play.hpp"
 #include "support/temp_folder.hpp"
@@ -112,6 +115,17 @@ TEST(ShotCommand, BadArgumentsOrScriptsWriteNoFile) {
     Shot unwritable = TakeShot({good, dir / "good.json/a.png"});
     EXPECT_EQ(unwritable.status, 2);
     EXPECT_FALSE(unwritable.err.empty());
+
+    // A full disk: no picture, and none of the folders made for it.
+    Files::writeHook = [](int, const void*, std::size_t) -> long {
+        errno = ENOSPC;
+        return -1;
+    };
+    Shot full = TakeShot({good, dir / "new/deeper/a.png"});
+    Files::writeHook = nullptr;
+    EXPECT_EQ(full.status, 2);
+    EXPECT_NE(full.err.find("No space left"), std::string::npos) << full.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "new"));
 }
 
 // The program itself, with no display to open a window on.

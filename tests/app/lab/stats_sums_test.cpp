@@ -1,9 +1,11 @@
 // `orrery-lab stats` on counts near the ends of 64 bits: a sum that cannot be held is refused
 // in one line instead of wrapping, and the tables widen for long numbers.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 
@@ -112,6 +114,32 @@ TEST_F(StatsSums, AFleetThatCannotBeSummedIsRefusedAndAKioskThatCannotIsNamed) {
     EXPECT_EQ(partly.status, 1) << partly.err;
     EXPECT_NE(partly.err.find(broken), std::string::npos) << partly.err;
     EXPECT_NE(partly.out.find("not read"), std::string::npos) << partly.out;
+}
+
+// A file another program holds locked is named as such, and a loop of links is not "missing".
+TEST_F(StatsSums, ALockedFileAndALinkLoopAreCalledWhatTheyAre) {
+    std::string db = KioskWithStars(folder / "a", {1});
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Outcome locked = Stats({"--db", db});
+    sqlite3_close(holder);
+    std::filesystem::create_symlink(folder / "loop1", folder / "loop2");
+    std::filesystem::create_symlink(folder / "loop2", folder / "loop1");
+    Outcome loop = Stats({"--db", folder / "loop1"});
+    struct Case {
+        const Outcome& outcome;
+        const char* mentions;
+        const char* never;
+    };
+    for (const Case& c : {Case{locked, "locked by another program", "not a statistics database"},
+                          Case{loop, "symbolic links", "no statistics database"}}) {
+        EXPECT_EQ(c.outcome.status, 2);
+        EXPECT_EQ(std::count(c.outcome.err.begin(), c.outcome.err.end(), '\n'), 1) << c.outcome.err;
+        EXPECT_NE(c.outcome.err.find(c.mentions), std::string::npos) << c.outcome.err;
+        EXPECT_EQ(c.outcome.err.find(c.never), std::string::npos) << c.outcome.err;
+    }
+    EXPECT_EQ(Stats({"--db", db}).status, 0) << "readable again once the lock is gone";
 }
 
 TEST(StatTotals, AddingPastEitherEndThrowsAndLeavesNoWrappedValue) {
