@@ -134,6 +134,11 @@ test('the web build\'s vector forms give the desktop\'s bytes on thousands of bo
     assert.equal(r.status, 2);
     assert.equal(r.stderr, `orrery-lab: --isa ${isa}: this processor cannot run it; see orrery-lab --help\n`);
   }
+  // The one-thread build refuses more threads in one line, and runs on the one it has.
+  const [two, one] = await Promise.all([web(['run', '-', '--threads', '2'], json), web(['run', '-', '--threads', '1'], json)]);
+  assert.equal(two.status, 2);
+  assert.equal(two.stderr, 'orrery-lab: --threads 2: this build runs on one thread; see orrery-lab --help\n');
+  assert.ok(one.stdout.equals(runs[0].stdout), '--threads 1 prints the desktop\'s bytes');
 });
 
 test('malformed input gets the same message and status from both builds', async () => {

@@ -29,6 +29,10 @@ std::string ApplyThreads(std::string_view value) {
         return "--threads takes a whole number from 1 to " + std::to_string(kMostThreads) +
                ", not \"" + std::string(value) + "\"";
     }
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A WebAssembly build without threads cannot start a worker.
+    if (threads > 1) return "--threads " + std::string(value) + ": this build runs on one thread";
+#endif
     SetWorkerThreads(threads);
     return {};
 }
