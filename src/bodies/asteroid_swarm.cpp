@@ -59,7 +59,7 @@ void PlaceAsteroids(const GameState& game, ImpostorSwarm& swarm) {
     positions.resize(game.asteroids.size());
     const bool direct = game.distPerUnit == 1 && shown.IsIdentityChain();
     const float d = game.distPerUnit;
-    Tasks().ParallelFor(
+    game.world().tasks().ParallelFor(
         game.asteroids.lanes(), 8192, [&](std::size_t, std::size_t begin, std::size_t end) {
             game.asteroids.ForEachLane(begin, end, [&](std::size_t lane, std::size_t index) {
                 Vector3 at = game.asteroids.PositionAt(lane);

@@ -7,6 +7,7 @@
 #include "platform/log.hpp"
 #include "platform/physics.hpp"
 #include "platform/rendering.hpp"
+#include "platform/task_runner.hpp"
 #include "platform/time.hpp"
 #include "platform/ui.hpp"
 
@@ -16,7 +17,10 @@ namespace {
 World* current = nullptr;
 }
 
-World::World(Backend& backend) : backend_(&backend), previous_(current) {
+World::World(Backend& backend) : World(backend, Tasks()) {}
+
+World::World(Backend& backend, TaskRunner& tasks)
+    : tasks_(&tasks), backend_(&backend), previous_(current) {
     current = this;
     Time::Reset();
     Input::Reset();

@@ -26,11 +26,18 @@ using SceneBuilder = std::function<void(World&)>;
 // the routine has finished. Every wait lasts at least until the next frame.
 using Routine = std::function<std::optional<float>()>;
 
+class TaskRunner;
+
 class World {
   public:
+    // The world's work is spread over `tasks`; without one it takes the shared runner.
     explicit World(Backend& backend);
+    World(Backend& backend, TaskRunner& tasks);
     World(const World&) = delete;
     ~World();
+
+    // The runner that the world's components spread their work over.
+    TaskRunner& tasks() const { return *tasks_; }
 
     // The world the services and static helpers act on: the one made last.
     static World& Current();
@@ -95,6 +102,7 @@ class World {
     std::uint64_t TakeSerial() { return serials_++; }
 
   private:
+    TaskRunner* tasks_;
     friend class SceneObject;
     struct RoutineState {
         Ref<Component> owner;

@@ -3,6 +3,7 @@
 // effects and sound), so every random draw, sound and count comes as it would one body at a
 // time, at any number of cycles per frame.
 #include "platform/task_runner.hpp"
+#include "platform/world.hpp"
 #include "play/game_script.hpp"
 #include "visuals/planet_look.hpp"
 
@@ -15,20 +16,23 @@ constexpr double kNanosecondsPerTail = 500;
 }  // namespace
 
 void GameScript::RunGame() {
-    TaskRunner& tasks = Tasks();
+    TaskRunner& tasks = world().tasks();
     RunCycles(tasks);
     for (const CycleEvent& e : cycleEvents())
         Show(e);
-    // A tail points away from the pull of the frame's last cycle. Each turn touches its own
-    // comet alone, so the comets turn on any thread.
+    // A tail points away from the pull of the frame's last cycle. Its pose is worked out from
+    // the comet's own values on any thread; the objects are written by one serial pass.
     if (cyclesPerDraw <= 0) return;
+    tailPoses.resize(comets.size());
     tasks.ParallelFor(
         comets.size(), kTailsPerChunk,
         [this](std::size_t, std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i)
-                TurnTail(*comets[i]);
+                tailPoses[i] = TailOf(*comets[i]);
         },
         double(comets.size()) * kNanosecondsPerTail);
+    for (std::size_t i = 0; i < comets.size(); ++i)
+        ShowTail(*comets[i], tailPoses[i].strength, tailPoses[i].angle);
 }
 
 void GameScript::Show(const CycleEvent& e) {

@@ -9,6 +9,7 @@
 #include "bodies/spawning.hpp"
 #include "simulation/game_state.hpp"
 #include "visuals/camera_tutorial.hpp"
+#include "visuals/planet_look.hpp"
 
 namespace orrery {
 
@@ -75,6 +76,7 @@ class GameScript : public ComponentOf<GameScript, GameState> {
     };
 
     PendingTap pendingTap;
+    std::vector<TailPose> tailPoses;
 
     // play/cycle_events.cpp
     void Show(const CycleEvent& event);

@@ -97,11 +97,16 @@ void BodyLook::Update(Planet& p) const {
     }
 }
 
-void TurnTail(Comet& comet) {
+TailPose TailOf(const Comet& comet) {
     float angle = Atan2(comet.cy, comet.cx) * kRad2Deg;
     float pull = std::sqrt(comet.cx * comet.cx + comet.cy * comet.cy);
     float strength = std::min(Exp(Pow(pull, 0.25f) / 6), 10.0f);
-    ShowTail(comet, strength, angle);
+    return {strength, angle};
+}
+
+void TurnTail(Comet& comet) {
+    TailPose pose = TailOf(comet);
+    ShowTail(comet, pose.strength, pose.angle);
 }
 
 void ShowTail(Comet& comet, float strength, float angle) {

@@ -24,6 +24,13 @@ void TintHalo(Planet& planet, Color colour);
 
 // A comet's tail points away from the pull it feels and grows with it.
 void TurnTail(Comet& comet);
+// The same in two halves: the tail's strength and angle from the comet's own values, which any
+// thread may take, and their showing on its object, which the frame's serial pass does.
+struct TailPose {
+    float strength;
+    float angle;
+};
+TailPose TailOf(const Comet& comet);
 // A tail of that strength, pointing `angle` degrees from the x axis.
 void ShowTail(Comet& comet, float strength, float angle);
 
