@@ -60,11 +60,13 @@ static_assert(kCometsPerChunk % kKernelLanes == 0);
 
 // What a pass takes on one thread, in nanoseconds, for the task runner to judge whether
 // handing it out pays: a pair's pull takes about 4 ns over the kernel's lanes, a particle's
-// move a nanosecond, a comet's move with its hand-back and tail some hundreds.
+// move a nanosecond, a comet's move with its hand-back and tail some hundreds. A planet's move
+// is mostly its object's place, whose lines cross to a worker and back: what handing it out
+// saves is counted, a few nanoseconds (300 and 1,000 planets move sooner on the caller).
 double PullNanoseconds(std::size_t pairs) {
     return double(pairs) * 4.0 / double(Kernel().lanes);
 }
-constexpr double kNanosecondsPerMove = 1, kNanosecondsPerComet = 300, kNanosecondsPerPlanet = 100;
+constexpr double kNanosecondsPerMove = 1, kNanosecondsPerComet = 300, kNanosecondsPerPlanet = 2;
 
 std::size_t Chunks(std::size_t count, std::size_t chunk) {
     return (count + chunk - 1) / chunk;
