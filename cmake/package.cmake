@@ -45,7 +45,8 @@ foreach(page orrery.6 orrery-lab.6)
 endforeach()
 
 # The icons and the store's screenshots, drawn by the game itself without a display.
-set(ORRERY_ICON_SIZES 32 48 64 128 256 512)
+# Below 256 pixels the view holds too little of the system to read; desktops scale these down.
+set(ORRERY_ICON_SIZES 256 512)
 set(ORRERY_PICTURES)
 foreach(size ${ORRERY_ICON_SIZES})
   set(icon ${CMAKE_BINARY_DIR}/icons/${size}x${size}/apps/orrery.png)
