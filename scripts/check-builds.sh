@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Compiles, without running anything, a build type the tests do not use, so that a warning of
 # that compiler and optimisation level (every warning is an error) fails the run:
-#   release      Release with GCC into build-release/ (the package's build, every target)
-#   debug-clang  Debug with clang into build-debug-clang/ (every target)
+#   release      Release with GCC into build-release/ (the package's build)
+#   debug-clang  Debug with clang into build-debug-clang/
+# Each compiles the programs and every library under src/, not the tests and benchmarks, which
+# the tests' own build compiles: so CI stays within its time on two processors.
 # With no argument, both. ORRERY_JOBS sets the jobs of each build (default every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +16,7 @@ for build in "${@:-release debug-clang}"; do
       debug-clang) dir=build-debug-clang; flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++) ;;
       *) echo "check-builds.sh: no build named $kind (release, debug-clang)" >&2; exit 2 ;;
     esac
-    cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+    cmake -S . -B "$dir" -G Ninja "${flags[@]}" -DORRERY_TESTS=OFF -DORRERY_BENCH=OFF >/dev/null
     cmake --build "$dir" --parallel "$jobs"
   done
 done

@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh >&2
 # dpkg-shlibdeps finds the packages of the libraries the programs link.
 scripts/apt-install.sh dpkg-dev file >&2
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ >/dev/null
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ \
+  -DORRERY_TESTS=OFF -DORRERY_BENCH=OFF >/dev/null
 cmake --build build-release --parallel "${ORRERY_JOBS:-$(nproc)}" \
   --target orrery orrery-lab orrery_package_files >&2
 rm -f build-release/orrery_*.deb
