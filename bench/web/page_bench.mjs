@@ -1,11 +1,13 @@
 // The web build in headless chromium on software WebGL: the time from asking for the page to
-// its first drawn frame of "intro web", and frames per second in the play scene with 10,000
-// asteroids. Prints figures; asserts nothing. Run by scripts/bench-web.sh.
+// its first drawn frame of "intro web", the same for a saved system of N asteroids (100,000
+// unless ORRERY_BENCH_ASTEROIDS says), and frames per second in its play scene, uncapped.
+// Prints figures; asserts nothing. Run by scripts/bench-web.sh.
 import { launch } from '../../tests/web/browser.mjs';
 import { serve } from '../../scripts/web/serve.mjs';
 
 const kRuns = Number(process.env.ORRERY_BENCH_RUNS ?? 5);
 const kSeconds = Number(process.env.ORRERY_BENCH_SECONDS ?? 8);
+const kAsteroids = Number(process.env.ORRERY_BENCH_ASTEROIDS ?? 100000);
 
 // The sun, a few planets and 10,000 asteroids on circular orbits. A stored velocity points
 // against the motion, since the time step is negative.
@@ -20,7 +22,12 @@ function crowdedSystem() {
     planets.push({ title, isStar: false, mass, scale, novad: false, ...orbit(r, r) });
   }
   const asteroids = [];
-  for (let i = 0; i < 10000; ++i) asteroids.push(orbit(7 + 1.5 * ((i * 7919) % 10000) / 10000, i * 2.399963));
+  const print = (v) => Number(Math.fround(v).toPrecision(8));  // as the game saves floats
+  for (let i = 0; i < kAsteroids; ++i) {
+    const body = orbit(7 + 1.5 * ((i * 7919) % 10000) / 10000, i * 2.399963);
+    for (const key of Object.keys(body)) body[key] = print(body[key]);
+    asteroids.push(body);
+  }
   return JSON.stringify({ platform: 'webgl', deltaT: -0.02, cyclesPerDraw: 1, camOffset: [0, 0], planets, asteroids, comets: [] });
 }
 
@@ -41,24 +48,34 @@ try {
   console.log(`page load to first drawn frame of "intro web": median ${median(loads).toFixed(0)} ms ` +
     `(${loads.map((ms) => ms.toFixed(0)).join(', ')}) over ${kRuns} loads`);
 
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
-  const page = await context.newPage();
-  const lines = [];
-  page.on('console', (m) => lines.push(m.text()));
-  await page.goto(url + '?scenario=crowded.json&seed=1');
-  await page.waitForFunction(() => window.orreryFirstFrameMs !== undefined, null, { timeout: 120000 });
-  await page.waitForTimeout(2000);
-  const frames = await page.evaluate(async (seconds) => {
-    const first = Browser.mainLoop.currentFrameNumber, start = performance.now();
-    await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-    return (Browser.mainLoop.currentFrameNumber - first) / ((performance.now() - start) / 1000);
-  }, kSeconds);
-  const refused = lines.find((line) => line.includes('scenario refused'));
-  if (refused) throw new Error(refused);
-  await page.screenshot({ path: process.env.ORRERY_BENCH_SHOT ?? '/dev/null' }).catch(() => {});
-  console.log(`play scene with 10,000 asteroids, 1280x720: ${frames.toFixed(1)} frames per second ` +
+  const opens = [];
+  let frames = 0;
+  for (let run = 0; run < 3; ++run) {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+    const page = await context.newPage();
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
+    await page.goto(url + '?scenario=crowded.json&seed=1');
+    await page.waitForFunction(() => window.orreryFirstFrameMs !== undefined, null, { timeout: 120000 });
+    opens.push(await page.evaluate(() => window.orreryFirstFrameMs));
+    const refused = lines.find((line) => line.includes('scenario refused') || line.startsWith('Scenario not loaded'));
+    if (refused) throw new Error(refused);
+    if (run === 0) {
+      await page.waitForTimeout(2000);
+      frames = await page.evaluate(async (seconds) => {
+        const first = Browser.mainLoop.currentFrameNumber, start = performance.now();
+        await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+        return (Browser.mainLoop.currentFrameNumber - first) / ((performance.now() - start) / 1000);
+      }, kSeconds);
+      await page.screenshot({ path: process.env.ORRERY_BENCH_SHOT ?? '/dev/null' }).catch(() => {});
+    }
+    await context.close();
+  }
+  console.log(`a saved system of ${kAsteroids} asteroids, asking for the page to its first drawn play ` +
+    `frame: median ${median(opens).toFixed(0)} ms (${opens.map((ms) => ms.toFixed(0)).join(', ')}); ` +
+    `beyond the menu's ${(median(opens) - median(loads)).toFixed(0)} ms`);
+  console.log(`play scene with ${kAsteroids} asteroids, 1280x720: ${frames.toFixed(1)} frames per second ` +
     `over ${kSeconds} s`);
-  await context.close();
 } finally {
   await browser.close();
   server.close();
