@@ -4,6 +4,11 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdlib>
+#include <string>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/log.hpp"
 #include "platform/sdl/shader_sources.hpp"
@@ -13,16 +18,37 @@ namespace orrery {
 namespace {
 
 constexpr GLenum kProgramPointSize = 0x8642;  // GL_PROGRAM_POINT_SIZE, desktop GL only
-#ifdef __EMSCRIPTEN__
-constexpr bool kCanPaintPoints = false;  // the browser's GL is the one to use there
-#else
 constexpr bool kCanPaintPoints = true;
-#endif
 // Small bodies take the first two lights that reach them; their pixels are many.
 constexpr int kSmallBodyLights = 2;
 
-bool RasterisesInSoftware(const char* renderer) {
-    std::string name = renderer ? renderer : "";
+#ifdef __EMSCRIPTEN__
+// WebGL names itself "WebKit WebGL"; the driver beneath (SwiftShader where the browser has no
+// GPU to use) is told by an extension where the browser has it.
+EM_JS(char*, WebGlDriverName, (), {
+    var info = GLctx.getExtension("WEBGL_debug_renderer_info");
+    var name = String(info ? GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL) : "");
+    var size = lengthBytesUTF8(name) + 1;
+    var text = _malloc(size);
+    stringToUTF8(name, text, size);
+    return text;
+});
+
+std::string DriverName() {
+    char* name = WebGlDriverName();
+    std::string text = name;
+    std::free(name);
+    return text;
+}
+#else
+std::string DriverName() {
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
+}
+#endif
+
+bool RasterisesInSoftware(const std::string& renderer) {
+    std::string name = renderer;
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     for (const char* known : {"llvmpipe", "softpipe", "swiftshader"})
@@ -88,8 +114,7 @@ void SmallBodyPass::ReadyPainting(const RenderContext& context) {
     if (asked && *asked)
         paintsByDefault_ = std::string(asked) != "0";
     else
-        paintsByDefault_ =
-            RasterisesInSoftware(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        paintsByDefault_ = RasterisesInSoftware(DriverName());
 }
 
 bool SmallBodyPass::Paints(PointDrawing how) const {
