@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -57,11 +58,32 @@ struct Scale {
     int planets, asteroids, comets;
 };
 
+// The runner the bench's worlds spread their work over: one object, remade in the same place with
+// another number of threads, so that a world made over it follows the change.
+class BenchRunner {
+  public:
+    BenchRunner() { new (bytes_) TaskRunner(1); }
+    ~BenchRunner() { get().~TaskRunner(); }
+    TaskRunner& get() { return *std::launder(reinterpret_cast<TaskRunner*>(bytes_)); }
+    void Use(int threads) {
+        get().~TaskRunner();
+        new (bytes_) TaskRunner(threads);
+    }
+
+  private:
+    alignas(TaskRunner) unsigned char bytes_[sizeof(TaskRunner)];
+};
+
+BenchRunner& Runner() {
+    static BenchRunner runner;
+    return runner;
+}
+
 // A sun with planets on rings inside the escape distance and asteroids in a wide belt, far
 // enough apart that nothing merges or is swallowed while it is measured.
 struct System {
     HeadlessBackend backend;
-    World world{backend};
+    World world{backend, Runner().get()};
     GameScript* game = nullptr;
 
     explicit System(const Scale& s) {
@@ -177,7 +199,7 @@ void MeasureScale(const Scale& s, const std::vector<int>& threadCounts, bool qui
                 "pp pairs/s", "planet prs/s", "ns/body", "probe ms", "/ probe", "frame ms",
                 "frames/s", "in a row");
     for (int threads : threadCounts) {
-        SetWorkerThreads(threads);
+        Runner().Use(threads);
         for (int i = 0; i < 3; ++i)
             game.RunGame();
         // Interleaved, so that the load of the machine weighs on all alike. The cycle follows
@@ -243,7 +265,7 @@ void CompareThreads(int threads, bool quick) {
         std::vector<double> row[2], rested[2];
         for (int rep = 0; rep < reps; ++rep) {
             for (int side = 0; side < 2; ++side) {
-                SetWorkerThreads(side == 0 ? 1 : threads);
+                Runner().Use(side == 0 ? 1 : threads);
                 for (int i = 0; i < 3; ++i)
                     game.RunGame();
                 row[side].push_back(Median(1,
