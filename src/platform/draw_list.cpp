@@ -51,6 +51,16 @@ class RadiusFloor {
     float perDepth_ = 0;
 };
 
+float TrailWidth(const DrawList& list, const Trail& trail) {
+    const Transform& t = trail.transform();
+    float width = trail.width;
+    if (trail.widthFollowsScale) {
+        Vector3 scale = t.lossyScale();
+        width *= std::max(std::abs(scale.x), std::abs(scale.y));
+    }
+    return 2 * RadiusFloor(list, trail.minWidthPoints / 2).Raise(t.position(), width / 2);
+}
+
 ImpostorBatch& BatchFor(std::vector<ImpostorBatch>& batches, const Material& material, int layer) {
     for (ImpostorBatch& batch : batches) {
         if (batch.layer == layer && batch.material == material) return batch;
@@ -147,8 +157,9 @@ void AddEffects(const World& world, DrawList& list) {
     }
     for (Trail* trail : r.trails) {
         if (!World::IsLive(*trail)) continue;
-        list.trails.push_back({IdOf(*trail), trail->transform().position(), trail->startColor,
-                               trail->endColor, trail->time, trail->width});
+        const Transform& t = trail->transform();
+        list.trails.push_back({IdOf(*trail), t.position(), trail->startColor, trail->endColor,
+                               trail->time, TrailWidth(list, *trail)});
     }
     for (Particles* emitter : r.particles) {
         if (!World::IsLive(*emitter)) continue;

@@ -79,6 +79,10 @@ class Trail : public ComponentOf<Trail> {
     Color endColor;
     float time = 1;  // seconds a point of the trail lasts
     float width = 0.1f;
+    // A body's trail is a fraction of its disc: its width then counts per unit of the object's
+    // scale, so that a trail never hides the small body at its head.
+    bool widthFollowsScale = false;
+    float minWidthPoints = 0;  // however far away, the band's head keeps this width on screen
 };
 
 // Dots: each particle a soft dot. Band: the particles make one band from the emitter back

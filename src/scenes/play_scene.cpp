@@ -73,7 +73,7 @@ SceneObject* MakeSun(World& world, SceneObject& system, const BodyTemplates& tem
     surface->material = Material{{1, 0.85f, 0.3f, 1}, "star", {0, 0, 0, 1}, Look::Star};
     surface->meshRadius = kBodyMeshRadius;
     surface->minRadiusPoints = kBodyMinPoints;
-    sun->AddComponent<Trail>()->time = 3;
+    AddBodyTrail(*sun);
     auto* body = sun->AddComponent<Planet>();
     body->title = "Sun";
     body->isStar = true;

@@ -76,6 +76,14 @@ void BodyTemplates::LinkEffects(Planet& planet) const {
     planet.blackHole = blackHole;
 }
 
+void AddBodyTrail(SceneObject& body) {
+    auto* trail = body.AddComponent<Trail>();
+    trail->time = 3;
+    trail->width = kTrailWidthPerScale;
+    trail->widthFollowsScale = true;
+    trail->minWidthPoints = kTrailMinPoints;
+}
+
 BodyTemplates MakeBodyTemplates(World& world) {
     BodyTemplates t{};
     MakeEffectTemplates(world, t);
@@ -85,7 +93,7 @@ BodyTemplates MakeBodyTemplates(World& world) {
     surface->material.color = {0.6f, 0.7f, 0.9f, 1};
     surface->meshRadius = kBodyMeshRadius;
     surface->minRadiusPoints = kBodyMinPoints;
-    t.planet->AddComponent<Trail>()->time = 3;
+    AddBodyTrail(*t.planet);
     t.LinkEffects(*t.planet->AddComponent<Planet>());
 
     t.asteroid = world.CreateTemplate("Asteroid");

@@ -11,6 +11,11 @@ class Planet;
 inline constexpr float kBodyMeshRadius = 0.3f;
 // However far away, a body stays a dot the eye can find.
 inline constexpr float kBodyMinPoints = 1.5f;
+// A body's trail is narrower than its disc, so the body stays in sight at the trail's head.
+inline constexpr float kTrailWidthPerScale = 2 * kBodyMeshRadius * 0.6f;
+inline constexpr float kTrailMinPoints = 1;
+
+void AddBodyTrail(SceneObject& body);
 
 struct BodyTemplates {
     SceneObject* planet;

@@ -253,6 +253,7 @@ void PlayRun::Run() {
         session_.world().Frame();
         ++framesRun_;
         if (input_.failure()) throw ScriptError(*input_.failure());
+        if (afterFrame) afterFrame(framesRun_);
         // The game ends with the frame in which it was asked to quit.
         if (Application::quitRequested) break;
     }

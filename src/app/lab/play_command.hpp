@@ -1,6 +1,7 @@
 #pragma once
 // `orrery-lab play`: a scene run headless with scripted input, its resulting state printed as
 // JSON.
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -47,6 +48,8 @@ class PlayRun {
     Session& session() { return session_; }
     int framesRun() const { return framesRun_; }
     std::string Report();
+    // Called after each frame with the count of frames run so far.
+    std::function<void(int)> afterFrame;
 
   private:
     const PlayScript& script_;

@@ -18,6 +18,9 @@ namespace orrery::lab {
 namespace {
 
 constexpr int kMaxSide = 16384;
+// The last seconds of play are drawn as well, unseen, so that trails and tails stand behind
+// their bodies in the picture as they do in the game.
+constexpr int kHistoryFrames = 180;
 
 struct ShotArgs {
     std::string script;
@@ -73,8 +76,8 @@ std::optional<ShotArgs> Parse(const std::vector<std::string>& args, std::string&
     return parsed;
 }
 
-// Draws the list once in an offscreen GL context: SDL's offscreen driver needs no display.
-bool Draw(const DrawList& list, int width, int height, Pixels& pixels, std::string& error) {
+// An offscreen GL context: SDL's offscreen driver needs no display.
+std::unique_ptr<SdlBackend> OpenOffscreen(int width, int height, std::string& error) {
     WindowOptions options;
     options.width = width;
     options.height = height;
@@ -82,14 +85,17 @@ bool Draw(const DrawList& list, int width, int height, Pixels& pixels, std::stri
     options.vsync = false;
     options.sound = false;
     options.offscreen = true;
-    std::unique_ptr<SdlBackend> backend = SdlBackend::Open(options, error);
-    if (!backend) return false;
-    if (!backend->renderer().DrawToPixels(list, width, height, pixels)) {
-        error =
-            "cannot draw a " + std::to_string(width) + "x" + std::to_string(height) + " picture";
-        return false;
+    return SdlBackend::Open(options, error);
+}
+
+DrawList SceneOf(PlayRun& run, bool interface) {
+    DrawList list;
+    BuildDrawList(run.session().world(), list);
+    if (!interface) {
+        list.overlay.clear();
+        list.interface.clear();
     }
-    return true;
+    return list;
 }
 
 // The folders on the way to path that are not there yet, deepest first.
@@ -124,7 +130,8 @@ int ShotCommand(const std::vector<std::string>& args, std::ostream& out, std::os
         err << "orrery-lab shot: " << error << '\n';
         return 2;
     }
-    DrawList list;
+    Pixels pixels;
+    int width = 0, height = 0;
     try {
         ParticleLists lists = PlayScriptLists();
         PlayScript script =
@@ -133,22 +140,28 @@ int ShotCommand(const std::vector<std::string>& args, std::ostream& out, std::os
             script.session.screenWidth = parsed->size->first;
             script.session.screenHeight = parsed->size->second;
         }
+        width = script.session.screenWidth, height = script.session.screenHeight;
+        std::unique_ptr<SdlBackend> backend = OpenOffscreen(width, height, error);
+        if (!backend) {
+            err << "orrery-lab shot: " << error << '\n';
+            return 1;
+        }
         PlayRun run(script);
+        run.afterFrame = [&](int frame) {
+            if (frame + kHistoryFrames < script.frames) return;
+            backend->renderer().Draw(SceneOf(run, parsed->interface), Screen::width,
+                                     Screen::height);
+        };
         run.Run();
-        BuildDrawList(run.session().world(), list);
-        if (!parsed->interface) {
-            list.overlay.clear();
-            list.interface.clear();
+        width = Screen::width, height = Screen::height;
+        if (!backend->renderer().DrawToPixels(SceneOf(run, parsed->interface), width, height,
+                                              pixels)) {
+            err << "orrery-lab shot: cannot draw a " << width << "x" << height << " picture\n";
+            return 1;
         }
     } catch (const ScriptError& failure) {
         err << "orrery-lab shot: " << failure.what() << '\n';
         return 2;
-    }
-    const int width = Screen::width, height = Screen::height;
-    Pixels pixels;
-    if (!Draw(list, width, height, pixels, error)) {
-        err << "orrery-lab shot: " << error << '\n';
-        return 1;
     }
     if (!WriteShot(parsed->out, pixels, error)) {
         err << "orrery-lab shot: " << error << '\n';
