@@ -25,6 +25,7 @@ endif()
 # Installed under /usr as Debian lays out games: programs in games/, data in share/orrery.
 install(TARGETS orrery orrery-lab RUNTIME DESTINATION games)
 install(DIRECTORY examples/ DESTINATION share/orrery/examples)
+install(DIRECTORY systems/ DESTINATION share/orrery/systems)
 # The font is Debian's own; the game finds it through its data folder.
 install(CODE "file(MAKE_DIRECTORY \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/orrery/fonts)
   file(CREATE_LINK /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf

@@ -39,13 +39,17 @@ void Intro::Update() {
 void Intro::StartGame() {
     SetShown(content, false);
     SetShown(loading, true);
+    StartCountedGame(world());
+}
+
+void StartCountedGame(World& world) {
     if (CurrentPlatform().keepsStatistics) {
         if (PlayStatistics::needsSession) {
-            if (PlayStatistics* statistics = FindStatistics(world())) statistics->StartSession();
+            if (PlayStatistics* statistics = FindStatistics(world)) statistics->StartSession();
         }
-        if (PlayStatistics* statistics = FindStatistics(world())) statistics->AddGame();
+        if (PlayStatistics* statistics = FindStatistics(world)) statistics->AddGame();
     }
-    world().LoadScene(CurrentPlatform().playScene);
+    world.LoadScene(CurrentPlatform().playScene);
 }
 
 void Intro::ToggleVolume() {
@@ -64,6 +68,10 @@ void Intro::ShowCredits() {
     world().LoadScene("credits");
 }
 
+void Intro::ShowSystems() {
+    world().LoadScene("systems");
+}
+
 void Intro::ExitGame() {
     Application::Quit();
 }
@@ -78,9 +86,9 @@ void Intro::SwapFSGraphic() {
 
 namespace {
 constexpr ControlBinding<Intro> kMenuControls[] = {
-    {"StartGame", &Intro::StartGame}, {"ToggleVolume", &Intro::ToggleVolume},
-    {"ToggleFS", &Intro::ToggleFS},   {"ShowCredits", &Intro::ShowCredits},
-    {"ExitGame", &Intro::ExitGame},
+    {"StartGame", &Intro::StartGame},     {"ToggleVolume", &Intro::ToggleVolume},
+    {"ToggleFS", &Intro::ToggleFS},       {"ShowCredits", &Intro::ShowCredits},
+    {"ShowSystems", &Intro::ShowSystems}, {"ExitGame", &Intro::ExitGame},
 };
 }  // namespace
 

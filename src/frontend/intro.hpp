@@ -9,6 +9,8 @@
 
 namespace orrery {
 
+class World;
+
 class Intro : public ComponentOf<Intro, ControlTarget> {
   public:
     Ref<SceneObject> loading;
@@ -28,6 +30,7 @@ class Intro : public ComponentOf<Intro, ControlTarget> {
     void ToggleVolume();
     void ToggleFS();
     void ShowCredits();
+    void ShowSystems();
     void ExitGame();
     bool CallControl(std::string_view action) override;
 
@@ -48,6 +51,9 @@ class StartButtonScript : public ComponentOf<StartButtonScript> {
 
     void OnPointerDown();
 };
+
+// Counts a game (a session first where one is needed), then loads the platform's play scene.
+void StartCountedGame(World& world);
 
 // Sets the image a button shows, when the button has one.
 void SetButtonImage(const Ref<Button>& button, const std::string& sprite);

@@ -12,6 +12,7 @@ void RegisterFrontEndScenes(World& world) {
     world.RegisterScene("intro web", BuildIntroWebScene);
     world.RegisterScene("intro mobile", BuildIntroMobileScene);
     world.RegisterScene("credits", BuildCreditsScene);
+    world.RegisterScene("systems", BuildSystemsScene);
     world.RegisterScene(kPreloadScene, BuildPreloadScene);
 }
 

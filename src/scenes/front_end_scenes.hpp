@@ -11,6 +11,7 @@ void BuildIntroScene(World& world);
 void BuildIntroWebScene(World& world);
 void BuildIntroMobileScene(World& world);
 void BuildCreditsScene(World& world);
+void BuildSystemsScene(World& world);
 void BuildPreloadScene(World& world);
 
 // What the three intro menus differ in.

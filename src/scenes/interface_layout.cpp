@@ -161,7 +161,7 @@ void ColumnLayout::Reflow() {
     }
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         Box own = BoxOf(*ElementsOf(*buttons[i]).front());
-        float column = pairs ? std::min(own.width, (width - kColumnGap) / 2) : own.width;
+        float column = std::min(own.width, pairs ? (width - kColumnGap) / 2 : width);
         float left = (w - column) / 2;
         if (pairs) left = w / 2 + (i % 2 == 0 ? -column - kColumnGap / 2 : kColumnGap / 2);
         PlaceEntry(*buttons[i], {left, top - own.height, column, own.height});

@@ -1,5 +1,6 @@
 // The intro menu's content, shared by the three platform variants.
 #include "frontend/intro.hpp"
+#include "frontend/system_catalogue.hpp"
 #include "scenes/front_end_scenes.hpp"
 #include "scenes/interface_layout.hpp"
 #include "scenes/menu_content.hpp"
@@ -49,6 +50,12 @@ void BuildIntroMenu(World& world, const IntroControls& controls) {
     entry(MakeMenuText(world, "Title", Anchor::Top, {0, -100}, "Orrery", 64, &parent));
     entry(
         MakeMenuText(world, "Subtitle", Anchor::Top, {0, -160}, "A gravity sandbox", 28, &parent));
+    if (SystemCatalogue::shown != SystemsShown::None) {
+        Button* systems = MakeMenuButton(world, "Systems Button", "ShowSystems", {0, 120},
+                                         "Systems", "", &parent);
+        BindControl(*systems, *intro);
+        entry(systems);
+    }
     Button* start =
         MakeMenuButton(world, "Start Button", "StartGame", {0, 60}, "Start", "play", &parent);
     BindControl(*start, *intro);

@@ -23,6 +23,7 @@
 #include "platform/time.hpp"
 #include "platform/world.hpp"
 #include "play/game_script.hpp"
+#include "play/systems_menu.hpp"
 #include "scenes/scenes.hpp"
 #include "simulation/globals.hpp"
 #include "simulation/platform_rules.hpp"
@@ -478,6 +479,56 @@ TEST_F(SceneFlow, AddedBodiesReachTheDatabaseAtMostOncePerTenSeconds) {
     Frames(60);
     game->AddComet({0, -4, 0}, -0.5f, 0);
     EXPECT_EQ(Rows().games[0].cometsAdded, 0) << "within ten seconds of the last flush";
+}
+
+}  // namespace
+}  // namespace orrery
+
+namespace orrery {
+namespace {
+
+// Every shipped system chosen from the Systems list starts the play scene with its bodies,
+// and counts as a game as Start does.
+TEST_F(SceneFlow, EveryShippedSystemStartsFromTheListAsAGame) {
+    ToMenu("pc");
+    const std::size_t shipped = ShippedSystems().size();
+    ASSERT_EQ(shipped, 6u);
+    for (std::size_t i = 0; i < shipped; ++i) {
+        Click("Systems Button");
+        ASSERT_EQ(Scene(), "systems");
+        std::string error;
+        std::optional<SystemState> wanted = SystemCatalogue::Load(
+            world->Find("Systems")->GetComponent<SystemsMenu>()->entries[i], error);
+        ASSERT_TRUE(wanted) << error;
+        Click("System " + std::to_string(i));
+        ASSERT_EQ(Scene(), "main") << ShippedSystems()[i].name;
+        GameScript* game = Game();
+        ASSERT_TRUE(game);
+        EXPECT_EQ(game->planets.size(), wanted->planets.size()) << ShippedSystems()[i].name;
+        EXPECT_EQ(game->asteroids.size(), wanted->asteroids.size());
+        EXPECT_EQ(game->comets.size(), wanted->comets.size());
+        EXPECT_EQ(game->planets[0]->mass, wanted->planets[0].mass);
+        Escape();
+        ASSERT_EQ(Scene(), "intro");
+    }
+    EXPECT_EQ(Rows().games.size(), shipped);
+    EXPECT_FALSE(ChosenSystem::next) << "the chosen system went into its scene";
+}
+
+TEST_F(SceneFlow, TheSystemsListBacksOutAndAKioskCanHideIt) {
+    ToMenu("pc");
+    Click("Systems Button");
+    Escape();
+    EXPECT_EQ(Scene(), "intro");
+    Click("Systems Button");
+    Click("Back Button");
+    EXPECT_EQ(Scene(), "intro");
+
+    SystemCatalogue::shown = SystemsShown::None;
+    world->LoadSceneNow("intro");
+    EXPECT_EQ(world->Find("Systems Button"), nullptr);
+    EXPECT_TRUE(world->Find("Start Button"));
+    SystemCatalogue::shown = SystemsShown::All;
 }
 
 }  // namespace

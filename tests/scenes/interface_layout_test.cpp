@@ -30,10 +30,11 @@ constexpr ScreenCase kScreens[] = {
 };
 constexpr const char* kBuilds[] = {"pc", "webgl", "mobile"};
 
-enum class View { Menu, Credits, Placing, CameraWithBody, IdleWarning, SaveLine };
+enum class View { Menu, Credits, Systems, Placing, CameraWithBody, IdleWarning, SaveLine };
 const std::map<View, const char*> kViews = {
     {View::Menu, "the menu"},
     {View::Credits, "the credits"},
+    {View::Systems, "the systems list"},
     {View::Placing, "play in placing mode"},
     {View::CameraWithBody, "Cam Mode with the body panel"},
     {View::IdleWarning, "the idle warning"},
@@ -47,6 +48,7 @@ Json ScriptFor(const ScreenCase& s, const char* build, View view) {
     const Platform& platform = PlatformNamed(build);
     if (view == View::Menu) script["scene"] = platform.introScene;
     if (view == View::Credits) script["scene"] = "credits";
+    if (view == View::Systems) script["scene"] = "systems";
     return script;
 }
 
@@ -74,6 +76,8 @@ const char* Landmark(View view) {
             return "Start Button";
         case View::Credits:
             return "Back Button";
+        case View::Systems:
+            return "System 5";
         case View::Placing:
             return "Drag Hint";
         case View::CameraWithBody:
@@ -94,7 +98,7 @@ TEST(InterfaceLayout, EveryViewHoldsTheRulesAtEverySizeInEveryBuild) {
                              std::to_string(s.ratio) + ", " + build + ", " + what);
                 ScriptedPlay play(ScriptFor(s, build, view));
                 play.Run();
-                bool inPlay = view != View::Menu && view != View::Credits;
+                bool inPlay = view != View::Menu && view != View::Credits && view != View::Systems;
                 if (inPlay) Show(play, view);
                 LayOutInterface(play.world());
                 std::vector<ShownElement> shown = ShownInterface(play.world());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "frontend/system_catalogue.hpp"
 #include "frontend/system_file.hpp"
 #include "frontend/system_saver.hpp"
 #include "platform/application.hpp"
@@ -25,6 +26,7 @@ bool GameLoop::Open(const Options& options, std::string& error) {
         Application::UseDataDir(options.dataDir);
     }
     SystemSaver::keepNewest = options.keepSystems;
+    SystemCatalogue::shown = options.systems;
     Application::quitRequested = false;
     frameLimit_ = options.frames;
     framesRun_ = 0;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "frontend/system_catalogue.hpp"
 #include "platform/screen.hpp"
 #include "simulation/platform_rules.hpp"
 
@@ -12,7 +13,8 @@ namespace orrery::game {
 const char* const kUsage =
     "usage: orrery [--platform pc|webgl|mobile] [--window WxH] [--pixel-ratio R] [--fullscreen]\n"
     "              [--data-dir DIR] [--seed N] [--scenario FILE] [--record FILE] [--frames N]\n"
-    "              [--fleet FILE] [--keep-systems N] [--version] [--help]\n"
+    "              [--fleet FILE] [--keep-systems N] [--systems shipped|all|none]\n"
+    "              [--version] [--help]\n"
     "  --platform P   the build to play: pc (the desktop kiosk, default), webgl (the web\n"
     "                 build's menu and mouse controls) or mobile (the mobile build's scenes)\n"
     "  --window WxH   window size in pixels (default 1280x720)\n"
@@ -31,6 +33,8 @@ const char* const kUsage =
     "                 (default: fleet.conf in the persistent-data folder, when there is one)\n"
     "  --keep-systems N  keep only the newest N saved systems in the Systems folder, as a\n"
     "                 kiosk does (default: keep them all)\n"
+    "  --systems S    what the menu's Systems list offers: all (default), shipped (the\n"
+    "                 systems that come with the game only) or none (no Systems button)\n"
     "  --version      print the version and the commit it was built from\n";
 
 namespace {
@@ -138,6 +142,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
         } else if (flag == "--seed" || flag == "--frames" || flag == "--keep-systems") {
             if (!value(text) || !ParseWholeFlag(flag, text, options, error)) return std::nullopt;
+        } else if (flag == "--systems") {
+            if (!value(text)) return std::nullopt;
+            if (!SystemsShownNamed(text)) {
+                error = "--systems wants shipped, all or none, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.systems = *SystemsShownNamed(text);
         } else if (flag == "--version") {
             options.version = true;
         } else if (flag == "--scenario" || flag == "--record" || flag == "--fleet") {

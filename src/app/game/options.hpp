@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "frontend/system_catalogue.hpp"
+#include "frontend/system_catalogue.hpp"
+
 namespace orrery::game {
 
 struct Options {
@@ -21,6 +24,7 @@ struct Options {
     // Frames to run before the game ends by itself, printing its frame rate; 0 runs until quit.
     long long frames = 0;
     int keepSystems = 0;  // saved systems the Systems folder keeps, the newest; 0 keeps all
+    SystemsShown systems = SystemsShown::All;  // what the menu's Systems list offers
     bool help = false;
     bool version = false;
 };
