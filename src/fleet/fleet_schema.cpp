@@ -177,7 +177,8 @@ std::optional<std::int64_t> KioskId(ServerConnection& server, const std::string&
     }
 }
 
-std::string UpsertRows(ServerConnection& server, std::int64_t kioskId, const Batch& batch) {
+std::string UpsertRows(ServerConnection& server, std::int64_t kioskId, const Batch& batch,
+                       bool* serverGone) {
     const auto& sessions = batch.sessions;
     const auto& games = batch.games;
     std::vector<ServerParam> params = {
@@ -197,6 +198,7 @@ std::string UpsertRows(ServerConnection& server, std::int64_t kioskId, const Bat
         BigintArray(Versions(games)),
     };
     ServerResult result = server.Run(kUpsert, params);
+    if (serverGone) *serverGone = !result.ok() && server.Lost(result);
     if (!result.ok()) return "the server refused the rows: " + result.Error();
     // Rows the server holds at a newer version are left as they are, and not counted.
     if (result.Changed() < 0 || result.Changed() > static_cast<long long>(games.size())) {

@@ -39,8 +39,9 @@ std::optional<std::int64_t> KioskId(ServerConnection& server, const std::string&
 
 // Writes the rows' current values, replacing what the server held for the same keys at a lower
 // version, in one statement (so all or none of them). Empty when it went well; otherwise one
-// line.
-std::string UpsertRows(ServerConnection& server, std::int64_t kioskId, const Batch& batch);
+// line, with `serverGone` set when the failure was the server's going away.
+std::string UpsertRows(ServerConnection& server, std::int64_t kioskId, const Batch& batch,
+                       bool* serverGone = nullptr);
 
 // A PostgreSQL array literal of bigints, NULL where a value is none.
 std::string BigintArray(const std::vector<StatValue>& values);

@@ -40,11 +40,12 @@ class SendLoop {
                 continue;
             }
             Batch batch = outbox_->Take(options_.batchRows);
-            std::string problem = UpsertRows(*server_, kioskId_, batch);
+            bool serverGone = false;
+            std::string problem = UpsertRows(*server_, kioskId_, batch, &serverGone);
             outbox_->Settle(batch, problem.empty());
             if (!problem.empty()) {
                 outbox_->Done();
-                Trouble(server_->Healthy() ? Kind::answer : Kind::connection, problem);
+                Trouble(serverGone ? Kind::connection : Kind::answer, problem);
                 server_.reset();
                 Pause();
                 continue;

@@ -98,6 +98,16 @@ ServerResult ServerConnection::Run(const std::string& sql, const std::vector<Ser
                                      nullptr, values.data(), nullptr, nullptr, 0));
 }
 
+// SQLSTATE classes 08 (connection exception) and 57 (operator intervention: a shutdown, a
+// cancel); a failure without one is libpq's own, on the client side.
+bool ServerResult::ServerGone() const {
+    if (ok()) return false;
+    const char* state = result_ ? PQresultErrorField(result_, PG_DIAG_SQLSTATE) : nullptr;
+    if (!state) return true;
+    std::string code = state;
+    return code.rfind("08", 0) == 0 || code.rfind("57", 0) == 0;
+}
+
 bool ServerConnection::Healthy() const {
     return PQstatus(connection_) == CONNECTION_OK;
 }

@@ -35,6 +35,9 @@ class ServerResult {
     long long Changed() const;
     // The server's message, one line; empty when it went well.
     std::string Error() const;
+    // Whether a failure says the server went away (shut down, connection broken, no answer)
+    // rather than answering something the fleet cannot use.
+    bool ServerGone() const;
 
   private:
     pg_result* result_;
@@ -50,6 +53,8 @@ class ServerConnection {
     ServerResult Run(const std::string& sql, const std::vector<ServerParam>& params = {});
     // False once the server has gone away.
     bool Healthy() const;
+    // The connection's own failure, when a statement failed with it.
+    bool Lost(const ServerResult& failed) const { return !Healthy() || failed.ServerGone(); }
     const std::string& target() const { return target_; }
 
   private:
