@@ -86,8 +86,12 @@ EMSCRIPTEN_KEEPALIVE double orrery_file_limit() {
     return static_cast<double>(orrery::SystemLimits::kFileBytes);
 }
 
-// The save line's words once the page knows what became of a saved system.
-EMSCRIPTEN_KEEPALIVE void orrery_tell_save_line(const char* line) {
+// The save line's words once the page finds a saved system's code too long for an address.
+EMSCRIPTEN_KEEPALIVE void orrery_tell_too_large(double megabytes) {
+    char line[128];
+    std::snprintf(line, sizeof line,
+                  "Saved in this browser; too large for an address (%.1f MB): download it",
+                  megabytes);
     orrery::SystemSaver::toldLine = line;
 }
 }

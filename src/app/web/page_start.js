@@ -139,14 +139,6 @@
     downloadTimer = setTimeout(() => download.classList.remove('shown'), 8000);
   }
 
-  function tellSaveLine(line) {
-    const bytes = new TextEncoder().encode(line + '\0');
-    const at = Module._malloc(bytes.length);
-    Module.HEAPU8.set(bytes, at);
-    Module._orrery_tell_save_line(at);
-    Module._free(at);
-  }
-
   window.Module = {
     canvas: document.getElementById('canvas'),
     arguments: args,
@@ -196,7 +188,7 @@
           if (location.href.split('#')[0].length + address.length > kLongestAddress) {
             const megabytes = (address.length / 1e6).toFixed(1);
             console.warn('System not put in the address: its code takes ' + megabytes + ' MB, more than an address holds');
-            tellSaveLine('Saved in this browser; too large for an address (' + megabytes + ' MB): download it');
+            Module._orrery_tell_too_large(address.length / 1e6);
             return;
           }
           history.replaceState(history.state, '', address);
