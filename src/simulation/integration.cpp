@@ -8,8 +8,9 @@
 // share the pull's distances: the planet rows find whether any two planets touch while they
 // sum their pull, and when none do, the collision pass can only swallow particles, which the
 // particle pass finds while it sums the pull. The swallows and escapes it finds are applied
-// afterwards in the order the cycle visits them, so every removal, sound and effect happens as
-// it would one body at a time. A cycle in which planets touch takes the plain path.
+// afterwards in the order the cycle visits them, so every removal happens as it would one body
+// at a time; each is recorded as an event, whose sound and effect the play layer shows after
+// the frame's cycles. A cycle in which planets touch takes the plain path.
 #include <algorithm>
 #include <cmath>
 
