@@ -127,7 +127,7 @@ void WriteUsage(std::ostream& out) {
         if (&command != &kCommands[0]) usage.remove_prefix(std::string_view("usage: ").size());
         out << (&command == &kCommands[0] ? "" : "       ") << usage;
     }
-    out << "       orrery-lab --help\n" << kFolders;
+    out << "       orrery-lab --help | --version\n" << kFolders;
 }
 
 const Command* CommandNamed(std::string_view name) {
