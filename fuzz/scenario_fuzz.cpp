@@ -3,5 +3,7 @@
 #include "fuzz_promise.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return orrery::fuzz::CheckTextCommand(data, size, orrery::lab::RunScenario);
+    // The text form: RunScenario also reads from a source.
+    int (*run)(std::string, std::ostream&, std::ostream&) = orrery::lab::RunScenario;
+    return orrery::fuzz::CheckTextCommand(data, size, run);
 }
