@@ -69,13 +69,16 @@ TEST(HostileInput, ScenariosPastWhatTheLabRunsAreRefusedWithOneLine) {
 // hold more than the lab's bodies are refused as they are read. A saved system at its limits
 // fits the lab's bodies, so only steps can take a run past them.
 TEST(HostileInput, ScenariosThatStartWithTooManyBodiesAreRefusedWithOneLine) {
+    // Built by appending: a literal before a temporary trips a false -Wrestrict of GCC 12 at -O3.
     auto empties = [](const char* key, std::size_t count) {
-        std::string list = "\"" + std::string(key) + "\": [{}";
+        std::string list = "\"";
+        list.append(key).append("\": [{}");
         for (std::size_t i = 1; i < count; ++i)
             list += ",{}";
-        return list + "]";
+        return list.append("]");
     };
-    std::string asteroids = "{" + empties("asteroids", SystemLimits::kParticles);
+    auto object = [](const std::string& fields) { return std::string("{").append(fields); };
+    std::string asteroids = object(empties("asteroids", SystemLimits::kParticles));
     std::string comets = empties("comets", SystemLimits::kComets);
     const Case cases[] = {
         {asteroids + ", " + comets +
@@ -86,7 +89,7 @@ TEST(HostileInput, ScenariosThatStartWithTooManyBodiesAreRefusedWithOneLine) {
          "steps[0].bodies[10000]: more than the lab's 1100000 bodies"},
         {asteroids + ", " + empties("comets", SystemLimits::kComets + 1) + "}",
          "comets: at most 90000 bodies, not 90001"},
-        {"{" + empties("asteroids", SystemLimits::kParticles + 1) + "}",
+        {object(empties("asteroids", SystemLimits::kParticles + 1)) + "}",
          "asteroids: at most 1000000 bodies, not 1000001"},
     };
     for (const Case& c : cases) {
