@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bodies/orbit_preview.hpp"
 #include "bodies/spawning.hpp"
 #include "platform/float_functions.hpp"
 #include "platform/ui.hpp"
@@ -29,7 +30,7 @@ void DragObject::Start() {
     if (SceneObject* scripts = world().Find("Scripts"))
         gameScript = scripts->GetComponent<GameState>();
     SetStartPos();
-    if (type == "belt") line = GetComponent<Line>();
+    if (type == "belt" || type == "planet") line = GetComponent<Line>();
 }
 
 void DragObject::SetStartPos() {
@@ -85,6 +86,23 @@ void DragObject::Follow(Vector2 screen) {
     transform().SetPosition(camera->ScreenToWorldPoint({screen.x, screen.y, screenPoint.z}) +
                             offset);
     if (type == "belt") UpdateLine();
+    if (type == "planet") UpdateOrbitAhead();
+}
+
+// The path a release here would take, cut where the body would merge (ringed) or escape.
+void DragObject::UpdateOrbitAhead() {
+    const Planet* record = GetComponent<Planet>();
+    if (!line || !gameScript || !record || !showOrbitAhead) return;
+    OrbitAhead ahead =
+        PreviewOrbit(*gameScript, transform().position(), *record, kOrbitAheadCycles);
+    line->points = std::move(ahead.points);
+    if (!ahead.merges || line->points.empty()) return;
+    const Vector3 end = line->points.back();
+    for (int k = 0; k <= kMergeRingSegments; ++k) {
+        float radians = 360.0f * kDeg2Rad * static_cast<float>(k) / kMergeRingSegments;
+        line->points.push_back(
+            end + Vector3(kMergeRingRadius * Sin(radians), kMergeRingRadius * Cos(radians), 0));
+    }
 }
 
 void DragObject::Release(bool overUserInterface) {
@@ -121,7 +139,7 @@ void DragObject::AddObject() {
 }
 
 void DragObject::ResetObject() {
-    if (type == "belt" && line) line->points.clear();
+    if (line) line->points.clear();
     transform().localPosition = startPos;
     transform().localScale = Vector3(smallScale);
     curStep = 0;

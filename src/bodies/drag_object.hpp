@@ -41,6 +41,12 @@ class DragObject : public ComponentOf<DragObject, DockItem> {
     void OnMouseUp() override;
 
     void UpdateLine();
+    void UpdateOrbitAhead();
+    // Whether a dragged body shows the path a release would give it.
+    static inline bool showOrbitAhead = true;
+    static constexpr int kOrbitAheadCycles = 600;
+    static constexpr int kMergeRingSegments = 16;
+    static constexpr float kMergeRingRadius = 0.25f;
     void AddObject();
     void ResetObject();
     // One step of the grow-back: the seconds until the next, or none when it is done.

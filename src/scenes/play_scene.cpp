@@ -165,6 +165,10 @@ void MakeDockBody(World& world, Transform& dock, const DockBody& entry,
     // A trail starts once a body is in space: the item leaves no streak while it is dragged
     // or goes back to its slot.
     item->AddComponent<Trail>()->enabled = false;
+    // The faint path a release would give the body.
+    auto* ahead = item->AddComponent<Line>();
+    ahead->color = {0.75f, 0.8f, 1.0f, 0.35f};
+    ahead->width = 0.03f;
     auto* body = item->AddComponent<Planet>();
     body->look = &BodyLook::Instance();
     body->title = entry.title;

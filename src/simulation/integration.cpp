@@ -27,8 +27,6 @@ namespace orrery {
 
 namespace {
 
-constexpr float kSpeedLimitSquared = 2000;
-
 // Work per chunk of a threaded pass, in planet-body pairs, and the particle chunk it gives:
 // always a multiple of the kernel's lanes, so no two chunks write the same vector.
 constexpr std::size_t kPairsPerChunk = 1 << 15;

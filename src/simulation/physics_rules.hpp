@@ -13,5 +13,7 @@ constexpr float TouchReach(float radius) {
 }
 // A pull taken at a distance of exactly zero is taken at this one, so that it stays finite.
 inline constexpr float kForceFloor = 1e-4f;
+// A body faster than the square root of this is slowed to it, in every cycle.
+inline constexpr float kSpeedLimitSquared = 2000;
 
 }  // namespace orrery

@@ -161,7 +161,9 @@ void WriteDockItem(JsonWriter& json, const DragObject& item, const Camera* camer
         json.Null();
     }
     json.Field("touchId", item.touchId);
-    if (const auto* line = item.GetComponent<Line>()) {
+    // The belt's outline is part of the state; a body's orbit ahead is a view of it, left out.
+    const auto* line = item.GetComponent<Line>();
+    if (line && item.type == "belt") {
         json.Key("line").BeginArray();
         for (Vector3 point : line->points)
             json.BeginArray().Value(point.x).Value(point.y).Value(point.z).EndArray();
