@@ -7,6 +7,7 @@
 #include "platform/physics.hpp"
 #include "platform/ui.hpp"
 #include "play/game_script.hpp"
+#include "play/orbit_ahead_switch.hpp"
 #include "play/systems_menu.hpp"
 #include "scenes/menu_content.hpp"
 #include "scenes/play_layout.hpp"
@@ -382,6 +383,7 @@ void BuildPlayScene(World& world) {
     auto* arranger = scripts->AddComponent<PlayLayout>();
     static_cast<PlayInterface&>(*arranger) = layout;
     arranger->Arrange();
+    scripts->AddComponent<OrbitAheadSwitch>();
     // Last, so that every other part of the scene is awake when the chosen system goes in.
     if (ChosenSystem::next) scripts->AddComponent<ChosenSystemStart>();
 }

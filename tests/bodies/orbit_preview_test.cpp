@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "bodies/orbit_preview.hpp"
+#include "frontend/orbit_ahead_file.hpp"
+#include "frontend/settings_file.hpp"
 #include "platform/random.hpp"
+#include "play/orbit_ahead_switch.hpp"
 #include "support/scripted_play.hpp"
+#include "support/temp_folder.hpp"
 
 namespace orrery::testing {
 namespace {
@@ -64,6 +68,37 @@ TEST(OrbitAhead, APathIntoTheSunIsCutAndRingedAndNothingLiveChanges) {
     Random::InitState(99);
     EXPECT_EQ(drawn, Random::Range(0, 1000000)) << "the preview drew no random number";
     EXPECT_EQ(game.planets.size(), 1u);
+}
+
+}  // namespace
+}  // namespace orrery::testing
+
+namespace orrery::testing {
+namespace {
+
+// The O key hides the preview and the choice is kept in its own file, the settings file's
+// bytes untouched; the next play scene reads it back.
+TEST(OrbitAhead, TheOKeyHidesItAndTheChoiceOutlivesTheScene) {
+    TempDataDir folder;
+    WriteBytes(SettingsFilePath(), {1, 2, 3});
+    {
+        ScriptedPlay play(HoldEarth());
+        play.Run();
+        ASSERT_FALSE(play.Item("Earth").line->points.empty());
+        play.world().FindAll<OrbitAheadSwitch>().front()->Toggle();
+        EXPECT_TRUE(play.Item("Earth").line->points.empty());
+    }
+    EXPECT_EQ(ReadBytes(OrbitAheadFilePath()), (std::vector<std::uint8_t>{'o', 'f', 'f', '\n'}));
+    EXPECT_EQ(ReadBytes(SettingsFilePath()), (std::vector<std::uint8_t>{1, 2, 3}));
+    {
+        ScriptedPlay play(HoldEarth());
+        play.Run();
+        EXPECT_TRUE(play.Item("Earth").line->points.empty()) << "hidden in the next game too";
+        play.world().FindAll<OrbitAheadSwitch>().front()->Toggle();
+    }
+    EXPECT_TRUE(ReadOrbitAheadShown());
+    WriteBytes(OrbitAheadFilePath(), {'x'});
+    EXPECT_TRUE(ReadOrbitAheadShown()) << "a damaged file leaves the preview on";
 }
 
 }  // namespace
