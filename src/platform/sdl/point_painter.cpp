@@ -172,6 +172,8 @@ void PointPainter::Place(const PackedPoint* points, std::size_t begin, std::size
         o.light0 = Towards(s, viewAxes, 0, world);
         o.light1 = Towards(s, viewAxes, 1, world);
         o.shade = 0.75f + 0.5f * (static_cast<float>(p.shade) / 65535.0f);
+        o.x0 = static_cast<std::uint16_t>(x0), o.x1 = static_cast<std::uint16_t>(x1);
+        o.y0 = static_cast<std::uint16_t>(y0), o.y1 = static_cast<std::uint16_t>(y1);
         o.firstBand = static_cast<std::uint16_t>(y0 / kBandRows);
         o.lastBand = static_cast<std::uint16_t>((y1 - 1) / kBandRows);
         for (int band = o.firstBand; band <= o.lastBand; ++band)
@@ -190,10 +192,8 @@ void PointPainter::PaintBand(int band, const PointShading& s) {
     Span mine{width_, 0};
     for (std::uint32_t k = first; k < bandStart_[b + 1]; ++k) {
         const OnScreen& o = byBand_[k];
-        int x0, x1, y0, y1;
-        Covered(o.x - o.half, o.x + o.half, width_, x0, x1);
-        Covered(o.y - o.half, o.y + o.half, height_, y0, y1);
-        y0 = std::max(y0, rowsFrom), y1 = std::min(y1, rowsTo);
+        const int x0 = o.x0, x1 = o.x1;
+        const int y0 = std::max<int>(o.y0, rowsFrom), y1 = std::min<int>(o.y1, rowsTo);
         mine.x0 = std::min(mine.x0, x0), mine.x1 = std::max(mine.x1, x1);
         const std::uint64_t key =
             static_cast<std::uint64_t>(o.depthBits) << 32 | kUnshaded | (k - first);

@@ -62,14 +62,15 @@ class PointPainter {
 
   private:
     // A point where it falls on the screen, with what its pixels need of it: its lights'
-    // directions and fall-off in the view's axes, and its shade. Bands run from first to last;
-    // none for a point GL would not draw.
+    // directions and fall-off in the view's axes, its shade, and the pixels [x0, x1) by
+    // [y0, y1) it covers. Bands run from first to last; none for a point GL would not draw.
     struct OnScreen {
         float x, y, half;
         std::uint32_t depthBits;
         Vector3 light0, light1;
         float shade;
         std::uint16_t firstBand, lastBand;
+        std::uint16_t x0, x1, y0, y1;
     };
     struct Span {
         int x0, x1;  // x1 exclusive; x0 >= x1 when empty
