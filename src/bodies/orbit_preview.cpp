@@ -76,26 +76,25 @@ bool Step(std::vector<Point>& bodies, float deltaT, float magicNumber2) {
     return true;
 }
 
-}  // namespace
-
-OrbitAhead PreviewOrbit(const GameState& game, Vector3 dropAt, const Planet& record, int cycles) {
-    OrbitAhead ahead;
+// The reference body and the heaviest others but `leftOut`: enough for the path, and a frame's
+// worth.
+std::vector<Point> PlanetsOf(const GameState& game, const Planet* leftOut) {
     std::vector<Point> bodies;
     for (int j = 0; j < game.numPlanets && j < static_cast<int>(game.planets.size()); ++j) {
         const Planet& p = *game.planets[static_cast<std::size_t>(j)];
-        bodies.push_back({p.x, p.y, p.vx, p.vy, p.mass, p.radius});
+        if (&p != leftOut || j == 0) bodies.push_back({p.x, p.y, p.vx, p.vy, p.mass, p.radius});
     }
-    if (bodies.empty()) return ahead;
-    // The reference body and the heaviest others: enough for the path, and a frame's worth.
     if (bodies.size() > kPreviewBodies) {
         std::stable_sort(bodies.begin() + 1, bodies.end(),
                          [](const Point& a, const Point& b) { return a.mass > b.mass; });
         bodies.resize(kPreviewBodies);
     }
-    Vector2 at = MapDropPoint(game, dropAt.x, dropAt.y);
-    float radius = record.radius > 0 ? record.radius : 3 * record.scale;
-    bodies.push_back({at.x, at.y, 0, 0, record.mass, radius});
-    Seed(bodies, game.magicNumber);
+    return bodies;
+}
+
+// Runs the last body's path for that many cycles.
+OrbitAhead Follow(std::vector<Point> bodies, const GameState& game, int cycles) {
+    OrbitAhead ahead;
     const Vector3 reference(bodies[0].x, bodies[0].y, 0);
     ahead.points.reserve(static_cast<std::size_t>(std::max(cycles, 0)) + 1);
     ahead.points.emplace_back(bodies.back().x, bodies.back().y, 0);
@@ -112,6 +111,27 @@ OrbitAhead PreviewOrbit(const GameState& game, Vector3 dropAt, const Planet& rec
         }
     }
     return ahead;
+}
+
+}  // namespace
+
+OrbitAhead PreviewOrbit(const GameState& game, Vector3 dropAt, const Planet& record, int cycles) {
+    std::vector<Point> bodies = PlanetsOf(game, nullptr);
+    if (bodies.empty()) return {};
+    Vector2 at = MapDropPoint(game, dropAt.x, dropAt.y);
+    float radius = record.radius > 0 ? record.radius : 3 * record.scale;
+    bodies.push_back({at.x, at.y, 0, 0, record.mass, radius});
+    Seed(bodies, game.magicNumber);
+    return Follow(std::move(bodies), game, cycles);
+}
+
+OrbitAhead PreviewFollowed(const GameState& game, const Planet& followed, int cycles) {
+    if (game.planets.empty() || game.planets[0] == &followed) return {};
+    std::vector<Point> bodies = PlanetsOf(game, &followed);
+    if (bodies.empty()) return {};
+    bodies.push_back(
+        {followed.x, followed.y, followed.vx, followed.vy, followed.mass, followed.radius});
+    return Follow(std::move(bodies), game, cycles);
 }
 
 }  // namespace orrery

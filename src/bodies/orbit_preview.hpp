@@ -19,5 +19,7 @@ struct OrbitAhead {
 
 // Reads the game and changes nothing of it, nor the shared random numbers.
 OrbitAhead PreviewOrbit(const GameState& game, Vector3 dropAt, const Planet& record, int cycles);
+// The path ahead of a body already in the system (none for the reference body).
+OrbitAhead PreviewFollowed(const GameState& game, const Planet& followed, int cycles);
 
 }  // namespace orrery

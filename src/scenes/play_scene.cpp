@@ -384,6 +384,10 @@ void BuildPlayScene(World& world) {
     static_cast<PlayInterface&>(*arranger) = layout;
     arranger->Arrange();
     scripts->AddComponent<OrbitAheadSwitch>();
+    auto* followedPath = scripts->AddComponent<FollowedPathAhead>();
+    followedPath->line = scripts->AddComponent<Line>();
+    followedPath->line->color = {0.75f, 0.8f, 1.0f, 0.35f};
+    followedPath->line->width = 0.03f;
     // Last, so that every other part of the scene is awake when the chosen system goes in.
     if (ChosenSystem::next) scripts->AddComponent<ChosenSystemStart>();
 }

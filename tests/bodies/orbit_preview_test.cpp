@@ -103,3 +103,29 @@ TEST(OrbitAhead, TheOKeyHidesItAndTheChoiceOutlivesTheScene) {
 
 }  // namespace
 }  // namespace orrery::testing
+
+namespace orrery::testing {
+namespace {
+
+TEST(OrbitAhead, CamModeShowsThePathOfTheFollowedBodyOnly) {
+    ScriptedPlay play(HoldEarth());
+    play.Run();
+    DragObject& earth = play.Item("Earth");
+    earth.OnTouchUp(Touch{1, TouchPhase::Ended, kHeldAt});
+    GameScript& game = play.game();
+    ASSERT_EQ(game.planets.size(), 2u);
+    FollowedPathAhead& path = *play.world().FindAll<FollowedPathAhead>().front();
+    play.Frames(1);
+    EXPECT_TRUE(path.line->points.empty()) << "nothing followed, nothing shown";
+    game.SwapMode();
+    game.focus = &game.planets[1]->gameObject();
+    play.Frames(1);
+    ASSERT_EQ(path.line->points.size(), DragObject::kOrbitAheadCycles + 1u);
+    EXPECT_FLOAT_EQ(path.line->points.front().x, game.planets[1]->x);
+    game.focus = &game.planets[0]->gameObject();
+    play.Frames(1);
+    EXPECT_TRUE(path.line->points.empty()) << "the reference body has no path ahead";
+}
+
+}  // namespace
+}  // namespace orrery::testing
