@@ -1,9 +1,17 @@
-# What the web build adds to the targets of the desktop build.
+# What the web build adds to the targets of the desktop build. With ORRERY_WEB_THREADS the same
+# programs are built for threads (shared memory, one worker per processor made at start) as
+# orrery-threads and orrery-lab-threads, which scripts/build-web.sh puts beside the others.
 
 # Under node the lab reads and writes the host's files and standard input as the native one
 # does. Node's fetch cannot read a file path, so the module is compiled synchronously instead.
 target_link_options(orrery-lab PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
   -sWASM_ASYNC_COMPILATION=0 -sMAX_WEBGL_VERSION=2)
+
+if(ORRERY_WEB_THREADS)
+  set_target_properties(orrery-lab PROPERTIES OUTPUT_NAME orrery-lab-threads)
+  target_link_options(orrery-lab PRIVATE -sENVIRONMENT=node,worker
+    "-sPTHREAD_POOL_SIZE=require('os').cpus().length")
+endif()
 
 # The C library's strtod works in emulated long double; both programs read their numbers
 # through the quick reader first.
@@ -42,6 +50,13 @@ if(TARGET orrery)
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web_library_functions.json"
     "--preload-file=${WEB_FONT}@/orrery/data/fonts/DejaVuSans.ttf")
   set_property(TARGET orrery APPEND PROPERTY LINK_DEPENDS ${WEB_FONT})
+  if(ORRERY_WEB_THREADS)
+    set_target_properties(orrery PROPERTIES OUTPUT_NAME orrery-threads)
+    target_link_options(orrery PRIVATE -sENVIRONMENT=web,worker
+      "-sPTHREAD_POOL_SIZE=navigator.hardwareConcurrency")
+    # The page's own files come with the one-thread build.
+    return()
+  endif()
   # The page's own files beside the program, and its icons, drawn by a script at build time.
   foreach(page_file index.html page_start.js system_address.js service_worker.js
           manifest.webmanifest)

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds SQLite for WebAssembly from Debian's source package, once, into a cache folder outside
 # the repository, for orrery-lab's statistics commands. Prints the install prefix (include/ and
-# lib/libsqlite3.a).
+# lib/libsqlite3.a). `threads` builds it for the threads build.
 set -euo pipefail
+flags=() suffix=""
+[ "${1:-}" = threads ] && flags=(-pthread) suffix="-threads"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/debian_source.sh"
 
 version="$(package_version libsqlite3-dev)"
-prefix="$cache_root/sqlite3-wasm/$(cache_key "$version")"
+prefix="$cache_root/sqlite3-wasm/$(cache_key "$version")$suffix"
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
@@ -24,7 +26,7 @@ mkdir -p "$work/native"
   make sqlite3.c >make.log 2>&1) || { tail -n 40 "$work"/native/*.log >&2; exit 1; }
 
 mkdir -p "$prefix/include" "$prefix/lib"
-emcc -O2 -c "$work/native/sqlite3.c" -o "$work/sqlite3.o" -DSQLITE_THREADSAFE=0 \
+emcc -O2 "${flags[@]}" -c "$work/native/sqlite3.c" -o "$work/sqlite3.o" -DSQLITE_THREADSAFE=0 \
   -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0
 emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite3.o"
 cp "$work/native/sqlite3.h" "$source_dir/src/sqlite3ext.h" "$prefix/include/" 2>/dev/null ||

@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -139,6 +139,17 @@ test('the web build\'s vector forms give the desktop\'s bytes on thousands of bo
   assert.equal(two.status, 2);
   assert.equal(two.stderr, 'orrery-lab: --threads 2: this build runs on one thread; see orrery-lab --help\n');
   assert.ok(one.stdout.equals(runs[0].stdout), '--threads 1 prints the desktop\'s bytes');
+});
+
+const threadsLab = path.join(path.dirname(webLab), 'orrery-lab-threads.js');
+
+test('the threads build gives the desktop\'s bytes on any number of threads', { skip: !existsSync(threadsLab) && 'no threads build' }, async () => {
+  const json = JSON.stringify(swarmScenario());
+  const threads = (args) => run(process.execPath, [threadsLab, ...args], json);
+  const runs = await inTurn([() => native(['run', '-'], json), () => threads(['run', '-', '--threads', '1']),
+    () => threads(['run', '-', '--threads', '4']), () => threads(['run', '-'])], 2);
+  for (const r of runs) assert.equal(r.status, 0, r.stderr);
+  runs.slice(1).forEach((r, i) => assert.ok(r.stdout.equals(runs[0].stdout), `threads run ${i} prints other bytes than the desktop`));
 });
 
 test('malformed input gets the same message and status from both builds', async () => {

@@ -201,3 +201,26 @@ test('the host sends compressed files and the isolation headers, and the page ha
     await context.close();
   }
 });
+
+test('an isolated page runs the threads build when asked, and one thread where it is not isolated', async () => {
+  const isolated = await open(url + '?threads=1');
+  try {
+    assert.equal(await isolated.page.evaluate(() => window.orreryBuild), 'threads');
+    assert.ok(isolated.lines.some((line) => line.startsWith('Orrery runs WebAssembly with threads')));
+    await isolated.page.mouse.click(640, 300);  // Start
+    for (let i = 0; i < 100 && !isolated.lines.some((l) => l.startsWith('place: ')); ++i) await isolated.page.waitForTimeout(100);
+    assert.ok(isolated.lines.some((l) => l.startsWith('place: (0.00, 0.00, 0.00)')), 'the play scene starts');
+    assert.deepEqual(isolated.errors, []);
+  } finally {
+    await isolated.context.close();
+  }
+  const plain = await serve(kWebBin, 0, {}, { isolated: false });
+  const open1 = await open(plain.url + '?threads=1');
+  try {
+    assert.equal(await open1.page.evaluate(() => window.orreryBuild), 'one thread');
+    assert.ok(open1.lines.includes('Orrery runs WebAssembly on one thread: the page is not cross-origin isolated'));
+  } finally {
+    await open1.context.close();
+    plain.server.close();
+  }
+});

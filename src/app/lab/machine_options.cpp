@@ -32,6 +32,12 @@ std::string ApplyThreads(std::string_view value) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     // A WebAssembly build without threads cannot start a worker.
     if (threads > 1) return "--threads " + std::string(value) + ": this build runs on one thread";
+#elif defined(__EMSCRIPTEN__)
+    // The threads build's workers are made at its start, one per processor.
+    if (threads > TaskRunner::HardwareThreads()) {
+        return "--threads " + std::string(value) + ": this build runs at most " +
+               std::to_string(TaskRunner::HardwareThreads()) + " threads";
+    }
 #endif
     SetWorkerThreads(threads);
     return {};

@@ -29,10 +29,10 @@
     console.log('Orrery did not start: ' + text);
   }
 
-  // The threads build needs shared memory, which a browser gives only to a page that is
-  // cross-origin isolated; elsewhere the one-thread build runs.
+  // The threads build (?threads=1) needs shared memory, which a browser gives only to a page
+  // that is cross-origin isolated; elsewhere, and unless asked, the one-thread build runs.
   const threads = self.crossOriginIsolated === true && typeof SharedArrayBuffer === 'function' &&
-    query.get('threads') !== '0' && (await hasThreadsBuild());
+    query.get('threads') === '1' && (await hasThreadsBuild());
   const program = threads ? 'orrery-threads.js' : 'orrery.js';
   const buildLine = threads
     ? 'WebAssembly with threads: ' + (navigator.hardwareConcurrency || 1) + ' processors'
