@@ -65,8 +65,7 @@ void ParticleLists::Take(const std::string& path, std::size_t index, const Json&
     }
 }
 
-std::optional<std::vector<ParticleState>> ParticleLists::Claim(const std::string& path,
-                                                               std::size_t most) {
+std::optional<ParticleBlocks> ParticleLists::Claim(const std::string& path, std::size_t most) {
     auto it = lists_.find(path);
     if (it == lists_.end()) return std::nullopt;
     List& list = it->second;
@@ -75,23 +74,22 @@ std::optional<std::vector<ParticleState>> ParticleLists::Claim(const std::string
     if (list.count > most) TooMany(path, most, list.count);
     if (list.fault) throw FieldError(*list.fault);
     held_ -= list.particles.size();
-    std::vector<ParticleState> particles = std::move(list.particles);
+    ParticleBlocks particles = std::move(list.particles);
     lists_.erase(it);
     return particles;
 }
 
-std::vector<ParticleState> ReadParticles(const FieldReader& f, const char* key,
-                                         ParticleLists* lists, std::size_t most) {
+ParticleBlocks ReadParticles(const FieldReader& f, const char* key, ParticleLists* lists,
+                             std::size_t most) {
     const Json& elements = f.Objects(key);
     std::string path = f.PathOf(key);
     if (lists) {
-        if (std::optional<std::vector<ParticleState>> taken = lists->Claim(path, most)) {
+        if (std::optional<ParticleBlocks> taken = lists->Claim(path, most)) {
             return std::move(*taken);
         }
     }
     if (elements.size() > most) TooMany(path, most, elements.size());
-    std::vector<ParticleState> particles;
-    particles.reserve(elements.size());
+    ParticleBlocks particles;
     for (std::size_t i = 0; i < elements.size(); ++i)
         particles.push_back(ReadParticleState(FieldReader(elements[i], ElementPath(path, i))));
     return particles;

@@ -35,14 +35,14 @@ class ParticleLists : public ElementTaker {
     // The list at path if its elements were taken: the first element that is not an object,
     // then a count past most, then the first element that does not read is refused. Its
     // particles are handed over once.
-    std::optional<std::vector<ParticleState>> Claim(const std::string& path, std::size_t most);
+    std::optional<ParticleBlocks> Claim(const std::string& path, std::size_t most);
 
   private:
     struct List {
         std::size_t count = 0;
         std::optional<std::size_t> notAnObject;
         std::optional<std::string> fault;
-        std::vector<ParticleState> particles;
+        ParticleBlocks particles;
     };
 
     std::function<bool(const std::string&)> isList_;
@@ -55,8 +55,7 @@ class ParticleLists : public ElementTaker {
 
 // The particles under key of f's object: the list lists took, or else the elements left in the
 // object. More than most is refused, naming the count.
-std::vector<ParticleState> ReadParticles(
-    const FieldReader& f, const char* key, ParticleLists* lists,
-    std::size_t most = std::numeric_limits<std::size_t>::max());
+ParticleBlocks ReadParticles(const FieldReader& f, const char* key, ParticleLists* lists,
+                             std::size_t most = std::numeric_limits<std::size_t>::max());
 
 }  // namespace orrery

@@ -100,8 +100,8 @@ std::string PlanetText(const PlanetState& p) {
     return line.Close();
 }
 
-template <class State, class Write>
-std::string List(const char* key, const std::vector<State>& states, Write write, bool last) {
+template <class States, class Write>
+std::string List(const char* key, const States& states, Write write, bool last) {
     std::string text = "  " + Quote(key) + ": [";
     for (std::size_t i = 0; i < states.size(); ++i)
         text += std::string(i ? "," : "") + "\n    " + write(states[i]);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontend/json_fields.hpp"
+#include "frontend/particle_blocks.hpp"
 #include "platform/math.hpp"
 
 namespace orrery {
@@ -34,6 +35,7 @@ struct PlanetState {
 struct ParticleState {
     float x = 0, y = 0, z = 0, vx = 0, vy = 0;
 };
+using ParticleBlocks = Blocks<ParticleState>;
 
 struct SystemState {
     std::optional<std::string> platform;
@@ -41,7 +43,7 @@ struct SystemState {
     int cyclesPerDraw = 1;
     Vector2 camOffset{0.0f};
     std::vector<PlanetState> planets;  // entry 0 is the reference body
-    std::vector<ParticleState> asteroids, comets;
+    ParticleBlocks asteroids, comets;
 };
 
 // What a system may hold. Beyond these the single-precision simulation loses its meaning or

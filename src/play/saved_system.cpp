@@ -35,7 +35,11 @@ bool AppendAsteroid(GameState& game, const ParticleState& s) {
     return true;
 }
 
-void StartSystem(World& world, GameState& game, const SystemState& s) {
+namespace {
+
+// The asteroids are left to appendAsteroids, which may hand the state's list over as it goes.
+template <class AppendAsteroids>
+void Start(World& world, GameState& game, const SystemState& s, AppendAsteroids appendAsteroids) {
     game.deltaT = s.deltaT;
     game.cyclesPerDraw = s.cyclesPerDraw;
     game.camOffset = Vector3(s.camOffset, 0);
@@ -49,8 +53,8 @@ void StartSystem(World& world, GameState& game, const SystemState& s) {
         game.planets.push_back(p);
     }
     game.numPlanets = static_cast<int>(game.planets.size());
-    for (const ParticleState& a : s.asteroids)
-        AppendAsteroid(game, a);
+    game.asteroids.reserve(game.asteroids.size() + s.asteroids.size());
+    appendAsteroids();
     game.numRoids = static_cast<int>(game.asteroids.size());
     for (const ParticleState& c : s.comets)
         game.comets.push_back(SpawnParticle<Comet>(world, game, game.comet, c));
@@ -68,6 +72,20 @@ void StartSystem(World& world, GameState& game, const SystemState& s) {
         }
     }
     if (collapsed) world.RunPendingStarts();
+}
+
+}  // namespace
+
+void StartSystem(World& world, GameState& game, const SystemState& s) {
+    Start(world, game, s, [&] {
+        for (const ParticleState& a : s.asteroids)
+            AppendAsteroid(game, a);
+    });
+}
+
+void StartSystem(World& world, GameState& game, SystemState& s) {
+    Start(world, game, s,
+          [&] { s.asteroids.Drain([&game](const ParticleState& a) { AppendAsteroid(game, a); }); });
 }
 
 }  // namespace orrery

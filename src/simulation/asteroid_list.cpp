@@ -48,6 +48,11 @@ Asteroid AsteroidList::AtLane(std::size_t lane) const {
             vx_[lane], vy_[lane], dx_[lane], dy_[lane]};
 }
 
+void AsteroidList::reserve(std::size_t lanes) {
+    for (auto* column : {&x_, &y_, &z_, &vx_, &vy_, &dx_, &dy_, &cx_, &cy_})
+        column->reserve(PaddedLanes(lanes));
+}
+
 void AsteroidList::push_back(const Asteroid& asteroid) {
     std::size_t lane = lanes_;
     if (world_) {

@@ -53,6 +53,8 @@ class AsteroidList {
     Asteroid operator[](std::size_t index) const { return AtLane(LaneOf(index)); }
     void Write(std::size_t index, const Asteroid& asteroid);
     void push_back(const Asteroid& asteroid);
+    // Room for that many lanes, so that a long list filled at once takes no more than it holds.
+    void reserve(std::size_t lanes);
     // Takes the asteroid out; later ones move down one index. An index past the end removes
     // nothing.
     void erase(std::size_t index);

@@ -23,7 +23,7 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
-std::vector<std::array<std::uint32_t, 5>> Bits(const std::vector<ParticleState>& particles) {
+std::vector<std::array<std::uint32_t, 5>> Bits(const ParticleBlocks& particles) {
     std::vector<std::array<std::uint32_t, 5>> bits;
     for (const ParticleState& p : particles) {
         std::array<std::uint32_t, 5> b;
@@ -108,7 +108,7 @@ TEST(ParticleLists, TakenElementsAreNotKeptAndOnlyTheRestCountsAgainstTheValues)
     Json json = ParseJson(many, lists, 10, ", too many");
     EXPECT_EQ(json["asteroids"], Json::array());
     FieldReader f(json, "");
-    std::vector<ParticleState> asteroids = ReadParticles(f, "asteroids", &lists);
+    ParticleBlocks asteroids = ReadParticles(f, "asteroids", &lists);
     ASSERT_EQ(asteroids.size(), 1000u);
     EXPECT_EQ(asteroids[999].x, 999.0f);
 

@@ -22,9 +22,9 @@ SystemState SystemOfAsteroids(std::size_t count) {
     state.planets.push_back({"Sun", true, 333000, 1, std::nullopt, false, std::nullopt});
     std::mt19937 random(7);
     std::uniform_real_distribution<float> place(-999, 999), speed(-9, 9);
-    state.asteroids.resize(count);
-    for (ParticleState& a : state.asteroids) {
-        a = {place(random), place(random), place(random) * 1e-3f, speed(random), speed(random)};
+    for (std::size_t i = 0; i < count; ++i) {
+        state.asteroids.push_back(
+            {place(random), place(random), place(random) * 1e-3f, speed(random), speed(random)});
     }
     return state;
 }
@@ -46,7 +46,8 @@ TEST(SaveLimits, TheLongestBodiesTheReaderTakesFitTheFile) {
                           -1.23456789e-37f};
     SystemState state;
     state.planets.push_back({"Sun", true, 333000, 1, std::nullopt, false, std::nullopt});
-    state.asteroids.assign(1000, longest);
+    for (int i = 0; i < 1000; ++i)
+        state.asteroids.push_back(longest);
     std::string text = WriteSystem(state);
     std::string one = WriteSystem(SystemState{state.platform,
                                               state.deltaT,

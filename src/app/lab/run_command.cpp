@@ -32,7 +32,7 @@ struct AddClusterStep {
     float x, y;
 };
 struct AddAsteroidsStep {
-    std::vector<ParticleState> bodies;
+    ParticleBlocks bodies;
 };
 struct AddCometStep {
     ParticleState body;
@@ -64,9 +64,9 @@ ParticleLists ScenarioLists() {
                          "more than the lab's " + std::to_string(LabLimits::kBodies) + " bodies");
 }
 
-template <class T>
-void Release(std::vector<T>& list) {
-    std::vector<T>().swap(list);
+template <class List>
+void Release(List& list) {
+    list = List();
 }
 
 Vector2 ReadDropPoint(const FieldReader& f) {
@@ -229,10 +229,11 @@ struct StepRunner {
         game.AddBelt(step.x, step.y);
     }
     void operator()(const AddClusterStep& step) { game.AddCluster(step.x, step.y); }
-    void operator()(const AddAsteroidsStep& step) {
+    void operator()(AddAsteroidsStep& step) {
         int first = static_cast<int>(game.asteroids.size());
-        for (const ParticleState& b : step.bodies)
-            game.numRoids += AppendAsteroid(game, b) ? 1 : 0;
+        game.asteroids.reserve(game.asteroids.size() + step.bodies.size());
+        step.bodies.Drain(
+            [this](const ParticleState& b) { game.numRoids += AppendAsteroid(game, b) ? 1 : 0; });
         game.UpdateSystemRoids(first);
     }
     void operator()(const AddCometStep& step) {
@@ -275,7 +276,6 @@ int RunScenario(ScriptSource source, std::ostream& out, std::ostream& err) {
         GameScript* game = session.game();
         if (!game) throw ScriptError("the play scene has no controller");
         StartSystem(session.world(), *game, s.system);
-        Release(s.system.asteroids);
         Release(s.system.comets);
 
         int frames = 0;
