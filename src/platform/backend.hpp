@@ -11,6 +11,7 @@ namespace orrery {
 
 struct DrawList;
 class SoundSource;
+class TaskRunner;
 
 // Rows bottom first, four bytes a pixel (red, green, blue, alpha).
 struct Pixels {
@@ -28,7 +29,8 @@ class Backend {
     virtual void PollInput() = 0;
     // Whether Render wants a draw list; a backend that draws nothing spares the world the work.
     virtual bool DrawsFrames() const { return true; }
-    virtual void Render(const DrawList& list) = 0;
+    // Draws the list, spreading its preparation over the world's runner.
+    virtual void Render(const DrawList& list, TaskRunner& tasks) = 0;
     // Plays the source's clip, over and over when the source loops, until StopSound. The
     // sound switch (AudioListener) has already been applied.
     virtual void PlaySound(const SoundSource& sound) = 0;

@@ -31,7 +31,7 @@ class RecordingBackend : public Backend, private InputObserver {
     float NextFrameDuration() override;
     void PollInput() override;
     bool DrawsFrames() const override { return inner_.DrawsFrames(); }
-    void Render(const DrawList& list) override { inner_.Render(list); }
+    void Render(const DrawList& list, TaskRunner& tasks) override { inner_.Render(list, tasks); }
     void PlaySound(const SoundSource& sound) override { inner_.PlaySound(sound); }
     void StopSound(const SoundSource& sound) override { inner_.StopSound(sound); }
     void RequestFullScreen(bool on) override { inner_.RequestFullScreen(on); }

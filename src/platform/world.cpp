@@ -414,7 +414,7 @@ void World::Frame() {
     AdvanceTimers();
     if (backend_->DrawsFrames()) {
         BuildDrawList(*this, drawList_);
-        backend_->Render(drawList_);
+        backend_->Render(drawList_, *tasks_);
     }
     for (std::size_t i = 0; i < postRenderers_.size(); ++i) {
         Component* component = postRenderers_[i];

@@ -149,13 +149,13 @@ int ShotCommand(const std::vector<std::string>& args, std::ostream& out, std::os
         PlayRun run(script);
         run.afterFrame = [&](int frame) {
             if (frame + kHistoryFrames < script.frames) return;
-            backend->renderer().Draw(SceneOf(run, parsed->interface), Screen::width,
-                                     Screen::height);
+            backend->renderer().Draw(SceneOf(run, parsed->interface), Screen::width, Screen::height,
+                                     run.session().world().tasks());
         };
         run.Run();
         width = Screen::width, height = Screen::height;
         if (!backend->renderer().DrawToPixels(SceneOf(run, parsed->interface), width, height,
-                                              pixels)) {
+                                              run.session().world().tasks(), pixels)) {
             err << "orrery-lab shot: cannot draw a " << width << "x" << height << " picture\n";
             return 1;
         }

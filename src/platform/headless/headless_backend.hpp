@@ -29,7 +29,7 @@ class HeadlessBackend : public Backend {
     }
     void PollInput() override;
     bool DrawsFrames() const override { return buildDrawLists; }
-    void Render(const DrawList&) override {}
+    void Render(const DrawList&, TaskRunner&) override {}
     void PlaySound(const SoundSource& sound) override;
     void StopSound(const SoundSource& sound) override;
     // Granted at once.

@@ -32,9 +32,9 @@ std::string Renderer::Init() {
     return "";
 }
 
-void Renderer::Draw(const DrawList& list, int width, int height) {
+void Renderer::Draw(const DrawList& list, int width, int height, TaskRunner& tasks) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    DrawScene(list, width, height);
+    DrawScene(list, width, height, tasks);
 }
 
 bool Renderer::ReadyOffscreen(int width, int height) {
@@ -62,14 +62,15 @@ bool Renderer::ReadyOffscreen(int width, int height) {
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
-bool Renderer::DrawToPixels(const DrawList& list, int width, int height, Pixels& out) {
+bool Renderer::DrawToPixels(const DrawList& list, int width, int height, TaskRunner& tasks,
+                            Pixels& out) {
     if (!ReadyOffscreen(width, height)) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return false;
     }
     // A capture shows the frame as it stands: the effects' history does not move on.
     EffectsHistory kept = effects_;
-    DrawScene(list, width, height);
+    DrawScene(list, width, height, tasks);
     effects_ = std::move(kept);
     out.width = width;
     out.height = height;
@@ -117,7 +118,7 @@ void Renderer::DrawOverlay(Frame& frame) {
     glDisable(GL_DEPTH_TEST);
 }
 
-void Renderer::DrawScene(const DrawList& list, int width, int height) {
+void Renderer::DrawScene(const DrawList& list, int width, int height, TaskRunner& tasks) {
     auto started = std::chrono::steady_clock::now();
     times_ = {};
     effects_.Advance(list);
@@ -129,7 +130,7 @@ void Renderer::DrawScene(const DrawList& list, int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    Frame frame{list, width, height, times_, Tasks()};
+    Frame frame{list, width, height, times_, tasks};
     if (list.camera.present) {
         starfield_.Draw(frame);
         DrawBodies(frame);

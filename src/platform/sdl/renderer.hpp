@@ -19,6 +19,8 @@
 
 namespace orrery {
 
+class TaskRunner;
+
 class Renderer {
   public:
     explicit Renderer(bool openGlEs) : context_(openGlEs) {}
@@ -27,9 +29,9 @@ class Renderer {
 
     // Compiles the shaders, makes the meshes, surfaces and font atlas; the reason on failure.
     std::string Init();
-    void Draw(const DrawList& list, int width, int height);
+    void Draw(const DrawList& list, int width, int height, TaskRunner& tasks);
     // The same into an offscreen target of that size, read back (rows bottom first).
-    bool DrawToPixels(const DrawList& list, int width, int height, Pixels& out);
+    bool DrawToPixels(const DrawList& list, int width, int height, TaskRunner& tasks, Pixels& out);
 
     // Where the pointer is, for lighting the control under it; off screen when unknown.
     Vector2 pointer{-1.0f, -1.0f};
@@ -42,7 +44,7 @@ class Renderer {
     bool PaintsPoints() const { return smallBodies_.Paints(pointDrawing); }
 
   private:
-    void DrawScene(const DrawList& list, int width, int height);
+    void DrawScene(const DrawList& list, int width, int height, TaskRunner& tasks);
     // The bodies and their effects, in depth among themselves.
     void DrawBodies(Frame& frame);
     // What the list draws over the scene, with a depth of its own.

@@ -385,8 +385,9 @@ void SdlBackend::UpdateScreenSize() {
     Screen::pixelRatio = Screen::IsPixelRatio(ratio) ? ratio : 1;
 }
 
-void SdlBackend::Render(const DrawList& list) {
+void SdlBackend::Render(const DrawList& list, TaskRunner& tasks) {
     lastList_ = &list;
+    lastTasks_ = &tasks;
     if (minimised_) {
         SDL_Delay(16);  // nothing to show; keep the frame clock from spinning
         return;
@@ -396,7 +397,7 @@ void SdlBackend::Render(const DrawList& list) {
         return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
     };
     auto started = Clock::now();
-    renderer_->Draw(list, Screen::width, Screen::height);
+    renderer_->Draw(list, Screen::width, Screen::height, tasks);
     double drawing = since(started);
     auto swapping = Clock::now();
     SDL_GL_SwapWindow(window_);
@@ -408,8 +409,8 @@ void SdlBackend::Render(const DrawList& list) {
 }
 
 bool SdlBackend::RenderToPixels(int width, int height, Pixels& out) {
-    if (!lastList_ || width <= 0 || height <= 0) return false;
-    return renderer_->DrawToPixels(*lastList_, width, height, out);
+    if (!lastList_ || !lastTasks_ || width <= 0 || height <= 0) return false;
+    return renderer_->DrawToPixels(*lastList_, width, height, *lastTasks_, out);
 }
 
 bool SdlBackend::SaveScreenshot(const std::string& path, int width, int height,

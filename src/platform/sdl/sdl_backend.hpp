@@ -62,7 +62,7 @@ class SdlBackend : public Backend {
 
     float NextFrameDuration() override;
     void PollInput() override;
-    void Render(const DrawList& list) override;
+    void Render(const DrawList& list, TaskRunner& tasks) override;
     void PlaySound(const SoundSource& sound) override;
     void StopSound(const SoundSource& sound) override;
     void RequestFullScreen(bool on) override;
@@ -106,6 +106,7 @@ class SdlBackend : public Backend {
     bool minimised_ = false;
     bool mouseFingerDown_ = false;
     const DrawList* lastList_ = nullptr;
+    TaskRunner* lastTasks_ = nullptr;
     DrawCosts drawCosts_;
     std::unordered_map<std::int64_t, int> fingers_;
     // Lifts that came in the same frame as their finger's touch-down wait one frame, so that
