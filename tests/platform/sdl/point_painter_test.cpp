@@ -323,12 +323,13 @@ TEST_F(PaintedPointsTest, TheRendererPaintsTheSamePictureOnOneThreadAndOnSeven) 
     }
     AddRocks(places, 0.06f, "rock");
     world->RunFrames(2);
-    const int threadsBefore = Tasks().threadCount();
-    SetWorkerThreads(1);
-    const Pixels one = Draw(PointDrawing::Painted);
-    SetWorkerThreads(7);
-    const Pixels seven = Draw(PointDrawing::Painted);
-    SetWorkerThreads(threadsBefore);
+    DrawList list;
+    BuildDrawList(*world, list);
+    backend->renderer().pointDrawing = PointDrawing::Painted;
+    TaskRunner oneThread(1), sevenThreads(7);
+    Pixels one, seven;
+    ASSERT_TRUE(backend->renderer().DrawToPixels(list, kWidth, kHeight, oneThread, one));
+    ASSERT_TRUE(backend->renderer().DrawToPixels(list, kWidth, kHeight, sevenThreads, seven));
     EXPECT_TRUE(one.rgba == seven.rgba);
 }
 
