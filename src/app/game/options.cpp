@@ -1,8 +1,11 @@
 #include "app/game/options.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <iterator>
+#include <string_view>
 
 #include "frontend/system_catalogue.hpp"
 #include "platform/screen.hpp"
@@ -94,76 +97,81 @@ bool ParseWholeFlag(const std::string& flag, const std::string& text, Options& o
     return false;
 }
 
+// A flag that stands alone; false when flag is not one.
+bool ParseSwitch(const std::string& flag, Options& options) {
+    if (flag == "--help" || flag == "-h") {
+        options.help = true;
+    } else if (flag == "--fullscreen") {
+        options.fullScreen = true;
+    } else if (flag == "--version") {
+        options.version = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+constexpr std::string_view kValueFlags[] = {
+    "--platform",     "--window",  "--pixel-ratio", "--data-dir", "--seed",  "--frames",
+    "--keep-systems", "--systems", "--scenario",    "--record",   "--fleet",
+};
+
+// Where a flag naming a file or folder keeps it; nullptr when flag names none.
+std::string* PathOf(const std::string& flag, Options& options) {
+    if (flag == "--data-dir") return &options.dataDir;
+    if (flag == "--scenario") return &options.scenario;
+    if (flag == "--record") return &options.record;
+    if (flag == "--fleet") return &options.fleet;
+    return nullptr;
+}
+
+// Applies the value given to one of kValueFlags; on a bad value error says why.
+bool ApplyValue(const std::string& flag, const std::string& text, Options& options,
+                std::string& error) {
+    if (flag == "--platform") {
+        if (!IsKnownPlatform(text))
+            error = "unknown platform \"" + text + "\" (pc, webgl or mobile)";
+        else
+            options.platform = text;
+    } else if (flag == "--window") {
+        if (!ParseWindow(text, options.width, options.height))
+            error = "--window wants WIDTHxHEIGHT in pixels, such as 1280x720, not \"" + text + "\"";
+    } else if (flag == "--pixel-ratio") {
+        if (!ParsePixelRatio(text, options.pixelRatio))
+            error = "--pixel-ratio wants a number above 0 and at most 8, not \"" + text + "\"";
+    } else if (flag == "--systems") {
+        auto shown = SystemsShownNamed(text);
+        if (!shown)
+            error = "--systems wants shipped, all or none, not \"" + text + "\"";
+        else
+            options.systems = *shown;
+    } else if (std::string* path = PathOf(flag, options)) {
+        *path = text;
+        if (text.empty())
+            error = flag == "--data-dir" ? flag + " needs a folder" : flag + " needs a file";
+    } else {
+        return ParseWholeFlag(flag, text, options, error);
+    }
+    return error.empty();
+}
+
 }  // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = flag + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string text;
-        if (flag == "--help" || flag == "-h") {
-            options.help = true;
-        } else if (flag == "--fullscreen") {
-            options.fullScreen = true;
-        } else if (flag == "--platform") {
-            if (!value(text)) return std::nullopt;
-            if (!IsKnownPlatform(text)) {
-                error = "unknown platform \"" + text + "\" (pc, webgl or mobile)";
-                return std::nullopt;
-            }
-            options.platform = text;
-        } else if (flag == "--window") {
-            if (!value(text)) return std::nullopt;
-            if (!ParseWindow(text, options.width, options.height)) {
-                error =
-                    "--window wants WIDTHxHEIGHT in pixels, such as 1280x720, not \"" + text + "\"";
-                return std::nullopt;
-            }
-        } else if (flag == "--pixel-ratio") {
-            if (!value(text) || !ParsePixelRatio(text, options.pixelRatio)) {
-                if (error.empty())
-                    error =
-                        "--pixel-ratio wants a number above 0 and at most 8, not \"" + text + "\"";
-                return std::nullopt;
-            }
-        } else if (flag == "--data-dir") {
-            if (!value(options.dataDir)) return std::nullopt;
-            if (options.dataDir.empty()) {
-                error = "--data-dir needs a folder";
-                return std::nullopt;
-            }
-        } else if (flag == "--seed" || flag == "--frames" || flag == "--keep-systems") {
-            if (!value(text) || !ParseWholeFlag(flag, text, options, error)) return std::nullopt;
-        } else if (flag == "--systems") {
-            if (!value(text)) return std::nullopt;
-            if (!SystemsShownNamed(text)) {
-                error = "--systems wants shipped, all or none, not \"" + text + "\"";
-                return std::nullopt;
-            }
-            options.systems = *SystemsShownNamed(text);
-        } else if (flag == "--version") {
-            options.version = true;
-        } else if (flag == "--scenario" || flag == "--record" || flag == "--fleet") {
-            std::string& path = flag == "--scenario" ? options.scenario
-                                : flag == "--record" ? options.record
-                                                     : options.fleet;
-            if (!value(path)) return std::nullopt;
-            if (path.empty()) {
-                error = flag + " needs a file";
-                return std::nullopt;
-            }
-        } else {
+        if (ParseSwitch(flag, options)) continue;
+        if (std::find(std::begin(kValueFlags), std::end(kValueFlags), flag) ==
+            std::end(kValueFlags)) {
             error = "unknown option \"" + flag + "\"";
             return std::nullopt;
         }
+        if (i + 1 >= args.size()) {
+            error = flag + " needs a value";
+            return std::nullopt;
+        }
+        if (!ApplyValue(flag, args[++i], options, error)) return std::nullopt;
     }
     return options;
 }

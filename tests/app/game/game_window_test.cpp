@@ -411,6 +411,12 @@ TEST(GameProgram, BadFlagsGetTheUsageAndNoDisplayOneLine) {
         {"--pixel-ratio nan", 2, "--pixel-ratio"},
         {"--pixel-ratio 9", 2, "--pixel-ratio"},
         {"--pixel-ratio", 2, "--pixel-ratio needs a value"},
+        {"--systems some", 2, "--systems wants shipped, all or none, not \"some\""},
+        {"--keep-systems 0", 2, "--keep-systems wants a whole number from 1"},
+        {"--data-dir ''", 2, "--data-dir needs a folder"},
+        {"--scenario ''", 2, "--scenario needs a file"},
+        {"--fleet", 2, "--fleet needs a value"},
+        {"--help --bogus", 2, "unknown option \"--bogus\""},
         {"", 1, "no display"},
     };
     for (const Case& c : cases) {
