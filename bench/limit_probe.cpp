@@ -6,7 +6,9 @@
 
 #include <string_view>
 
-#if defined(__x86_64__)
+#include "platform/build_target.hpp"
+
+#ifdef ORRERY_X86_64
 // GCC's AVX-512 headers start some results from a deliberately undefined vector, which its own
 // flow analysis then reports as possibly uninitialized.
 #if defined(__GNUC__) && !defined(__clang__)

@@ -4,7 +4,9 @@
 #include <chrono>
 #include <memory>
 
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include "platform/build_target.hpp"
+
+#ifdef ORRERY_LINUX
 #include <pthread.h>
 #include <sched.h>
 #endif
@@ -30,7 +32,7 @@ constexpr std::uint64_t kIndexBits = 0xFFFFFFFFull;
 constexpr double kAwakeHandOff = 4000, kAsleepHandOff = 30000;
 
 void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
+#ifdef ORRERY_X86
     __builtin_ia32_pause();
 #else
     std::this_thread::yield();
@@ -44,7 +46,7 @@ std::uint32_t GenerationOf(std::uint64_t ticket) {
 // The processors the process may run on, in order; empty where threads cannot be kept to one.
 std::vector<int> AllowedProcessors() {
     std::vector<int> cpus;
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#ifdef ORRERY_LINUX
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return cpus;
@@ -56,7 +58,7 @@ std::vector<int> AllowedProcessors() {
 }
 
 void KeepTo(std::thread& thread, int cpu) {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#ifdef ORRERY_LINUX
     cpu_set_t one;
     CPU_ZERO(&one);
     CPU_SET(cpu, &one);
@@ -68,7 +70,7 @@ void KeepTo(std::thread& thread, int cpu) {
 }
 
 int CurrentProcessor() {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#ifdef ORRERY_LINUX
     return sched_getcpu();
 #else
     return -1;
@@ -122,9 +124,7 @@ TaskRunner::~TaskRunner() {
 }
 
 int TaskRunner::HardwareThreads() {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    return 1;  // a web build without threads runs every chunk inline
-#endif
+    if constexpr (kSingleThreadBuild) return 1;  // every chunk runs inline
     unsigned n = std::thread::hardware_concurrency();
     return n == 0 ? 1 : static_cast<int>(n);
 }

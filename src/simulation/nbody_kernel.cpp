@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/build_target.hpp"
+
 namespace orrery {
 
 std::int64_t FirstWithin(const float* x, const float* y, std::size_t from, std::size_t count,
@@ -15,7 +17,7 @@ std::int64_t FirstWithin(const float* x, const float* y, std::size_t from, std::
 }
 
 extern const KernelOps kScalarKernel;
-#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+#ifdef ORRERY_X86_64
 #define ORRERY_X86_KERNELS 1
 extern const KernelOps kSseKernel;
 extern const KernelOps kAvx2Kernel;

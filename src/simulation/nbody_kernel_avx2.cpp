@@ -2,7 +2,9 @@
 // processor reports it.
 #include "simulation/nbody_kernel.hpp"
 
-#if defined(__x86_64__) && !defined(__EMSCRIPTEN__) && defined(__AVX2__)
+#include "platform/build_target.hpp"
+
+#if defined(ORRERY_X86_64) && defined(__AVX2__)
 #include <immintrin.h>
 
 namespace orrery {

@@ -2,7 +2,9 @@
 // where the processor reports both; its masks are the processor's own mask registers.
 #include "simulation/nbody_kernel.hpp"
 
-#if defined(__x86_64__) && !defined(__EMSCRIPTEN__) && defined(__AVX512F__)
+#include "platform/build_target.hpp"
+
+#if defined(ORRERY_X86_64) && defined(__AVX512F__)
 // GCC's AVX-512 headers start some results from a deliberately undefined vector, which its own
 // flow analysis then reports as possibly uninitialized.
 #if defined(__GNUC__) && !defined(__clang__)

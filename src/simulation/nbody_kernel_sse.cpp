@@ -1,7 +1,9 @@
 // Four lanes with SSE2, which every x86-64 processor has.
 #include "simulation/nbody_kernel.hpp"
 
-#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+#include "platform/build_target.hpp"
+
+#if defined(ORRERY_X86_64)
 #include <immintrin.h>
 
 namespace orrery {

@@ -1,5 +1,7 @@
 #include "platform/task_runner.hpp"
 
+#include "platform/build_target.hpp"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#if defined(__linux__)
+#ifdef ORRERY_LINUX
 #include <sched.h>
 #endif
 
@@ -183,7 +185,7 @@ TEST(TaskRunner, EverySleepingWorkerIsWokenForAJobAfterIdle) {
     }
 }
 
-#if defined(__linux__)
+#ifdef ORRERY_LINUX
 // Workers keep to processors of their own, and when the caller runs on a worker's processor
 // that worker moves to the one the caller left.
 TEST(TaskRunner, WorkersKeepToTheirOwnProcessorsAndLeaveTheCallersFree) {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "platform/build_target.hpp"
 #include "platform/task_runner.hpp"
 #include "simulation/nbody_kernel.hpp"
 
@@ -29,16 +30,15 @@ std::string ApplyThreads(std::string_view value) {
         return "--threads takes a whole number from 1 to " + std::to_string(kMostThreads) +
                ", not \"" + std::string(value) + "\"";
     }
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     // A WebAssembly build without threads cannot start a worker.
-    if (threads > 1) return "--threads " + std::string(value) + ": this build runs on one thread";
-#elif defined(__EMSCRIPTEN__)
+    if (kSingleThreadBuild && threads > 1) {
+        return "--threads " + std::string(value) + ": this build runs on one thread";
+    }
     // The threads build's workers are made at its start, one per processor.
-    if (threads > TaskRunner::HardwareThreads()) {
+    if (kWebThreads && threads > TaskRunner::HardwareThreads()) {
         return "--threads " + std::string(value) + ": this build runs at most " +
                std::to_string(TaskRunner::HardwareThreads()) + " threads";
     }
-#endif
     SetWorkerThreads(threads);
     return {};
 }

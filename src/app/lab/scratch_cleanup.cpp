@@ -3,7 +3,9 @@
 #include <csignal>
 #include <cstring>
 
-#if defined(__linux__)
+#include "platform/build_target.hpp"
+
+#ifdef ORRERY_LINUX
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,7 +13,7 @@
 
 namespace orrery::lab {
 
-#if defined(__linux__)
+#ifdef ORRERY_LINUX
 namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};

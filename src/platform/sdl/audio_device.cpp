@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
-#if defined(__linux__)
+#include "platform/build_target.hpp"
+
+#ifdef ORRERY_LINUX
 #include <dlfcn.h>
 #endif
 
@@ -21,7 +23,7 @@ std::uint64_t OwnerOf(const SoundSource& sound) {
 // in the frame it happens.
 constexpr Uint16 kBufferFrames = 512;
 
-#if defined(__linux__)
+#ifdef ORRERY_LINUX
 void SayNothing(const char*, int, const char*, int, const char*, ...) {}
 
 // Without a sound card libasound prints its own lines on standard error, eight of them, before

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#ifndef __EMSCRIPTEN__
+#ifndef ORRERY_WEB
 #define ORRERY_GL_DEFINE(type, name) type name = nullptr;
 ORRERY_GL_FUNCTIONS(ORRERY_GL_DEFINE)
 #undef ORRERY_GL_DEFINE
@@ -11,7 +11,7 @@ ORRERY_GL_FUNCTIONS(ORRERY_GL_DEFINE)
 namespace orrery::gl {
 
 std::string LoadFunctions() {
-#ifndef __EMSCRIPTEN__
+#ifndef ORRERY_WEB
 #define ORRERY_GL_LOAD(type, name)                               \
     name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name)); \
     if (!name) return #name;

@@ -2,7 +2,9 @@
 // OpenGL ES 3.0 as this renderer uses it. The same calls exist in desktop OpenGL 3.3 core and
 // in WebGL 2, so one renderer serves all three. Natively every function is looked up through
 // SDL once a context exists; under emscripten they are linked directly.
-#ifdef __EMSCRIPTEN__
+#include "platform/build_target.hpp"
+
+#ifdef ORRERY_WEB
 #include <GLES3/gl3.h>
 #else
 #define GL_GLES_PROTOTYPES 0
@@ -85,7 +87,7 @@
     X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)         \
     X(PFNGLVIEWPORTPROC, glViewport)
 
-#ifndef __EMSCRIPTEN__
+#ifndef ORRERY_WEB
 #define ORRERY_GL_DECLARE(type, name) extern type name;
 ORRERY_GL_FUNCTIONS(ORRERY_GL_DECLARE)
 #undef ORRERY_GL_DECLARE

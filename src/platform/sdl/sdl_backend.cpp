@@ -1,7 +1,9 @@
 #include "platform/sdl/sdl_backend.hpp"
 
 #include <SDL.h>
-#ifdef __EMSCRIPTEN__
+
+#include "platform/build_target.hpp"
+#ifdef ORRERY_WEB
 #include <emscripten/html5.h>
 #endif
 
@@ -22,11 +24,8 @@ namespace orrery {
 
 namespace {
 
-#ifdef __EMSCRIPTEN__
-constexpr bool kInBrowser = true;  // the page's canvas is the only display there is
-#else
-constexpr bool kInBrowser = false;
-#endif
+// The page's canvas is the only display there is.
+constexpr bool kInBrowser = orrery::kWebBuild;
 
 Key KeyOf(SDL_Keycode code) {
     if (code >= SDLK_a && code <= SDLK_z) {
@@ -115,12 +114,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& options, std::
     backend->options_ = options;
     if (!backend->CreateContext(error)) return nullptr;
     if (options.sound) {
-#ifdef __EMSCRIPTEN__
         // A browser lets sound start only after the player's first click or key.
-        backend->audio_ = std::make_unique<AudioDevice>(true);
-#else
-        backend->audio_ = std::make_unique<AudioDevice>(false);
-#endif
+        backend->audio_ = std::make_unique<AudioDevice>(kWebBuild);
     }
     backend->lastTick_ = SDL_GetPerformanceCounter();
     Input::touchSupported = SDL_GetNumTouchDevices() > 0;
@@ -377,7 +372,7 @@ void SdlBackend::UpdateScreenSize() {
     Screen::width = std::max(1, w);
     Screen::height = std::max(1, h);
     float ratio = options_.pixelRatio;
-#ifdef __EMSCRIPTEN__
+#ifdef ORRERY_WEB
     // The canvas has the page's size in device pixels; a point is a CSS pixel.
     if (ratio <= 0) ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
 #endif

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#ifdef __EMSCRIPTEN__
+#include "platform/build_target.hpp"
+
+#ifdef ORRERY_WEB
 #include <emscripten.h>
 #endif
 
@@ -22,7 +24,7 @@ constexpr bool kCanPaintPoints = true;
 // Small bodies take the first two lights that reach them; their pixels are many.
 constexpr int kSmallBodyLights = 2;
 
-#ifdef __EMSCRIPTEN__
+#ifdef ORRERY_WEB
 // WebGL names itself "WebKit WebGL"; the driver beneath (SwiftShader where the browser has no
 // GPU to use) is told by an extension where the browser has it.
 EM_JS(char*, WebGlDriverName, (), {
