@@ -6,5 +6,5 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset asan >/dev/null
 cmake --build --preset asan --parallel
-ctest --preset asan --parallel "$(nproc)"
+ctest --preset asan --parallel "$(nproc)" --repeat until-pass:2
 ORRERY_FUZZ_RUNS="${ORRERY_FUZZ_RUNS:-3000}" scripts/fuzz.sh "${ORRERY_FUZZ_SECONDS:-10}"

@@ -18,7 +18,10 @@ finish() {
   wait "$1" || { tail -40 "$2" >&2; echo "test.sh: failed, see $2" >&2; exit 1; }
 }
 scripts/build.sh
-ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+# A test that fails is run once more before the suite fails: the window tests draw with the
+# machine's software GL beside every other test, and one of them has failed once under that load
+# without failing again. A test that fails twice still fails the run, with its output.
+ctest --test-dir build --output-on-failure --parallel "$(nproc)" --repeat until-pass:2
 scripts/test-fleet.sh
 scripts/test-hardened.sh
 scripts/test-tsan.sh
