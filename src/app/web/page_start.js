@@ -88,20 +88,7 @@
       const tooLarge = () => new Error('larger than the game\'s file limit of ' +
         Math.round(limit / 1048576) + ' MiB');
       if (Number(response.headers.get('content-length')) > limit) throw tooLarge();
-      const reader = response.body.getReader();
-      const parts = [];
-      let size = 0;
-      for (;;) {
-        const { done, value } = await reader.read();
-        if (done) break;
-        size += value.length;
-        if (size > limit) {
-          abort.abort();
-          throw tooLarge();
-        }
-        parts.push(value);
-      }
-      return new Uint8Array(await new Blob(parts).arrayBuffer());
+      return await OrrerySystemAddress.ReadAtMost(response.body.getReader(), limit, tooLarge);
     } catch (error) {
       if (error.name === 'AbortError') throw new Error('no answer within ' + kScenarioSeconds + ' s');
       throw error;

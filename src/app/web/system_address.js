@@ -16,6 +16,24 @@
     return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
   }
 
+  // The bytes of a stream, read until it ends; past `limit` bytes it is cancelled and the error
+  // that tooLarge() makes is thrown, so nothing larger is ever held.
+  async function ReadAtMost(reader, limit, tooLarge) {
+    const parts = [];
+    let size = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      size += value.length;
+      if (size > limit) {
+        await reader.cancel();
+        throw tooLarge();
+      }
+      parts.push(value);
+    }
+    return new Uint8Array(await new Blob(parts).arrayBuffer());
+  }
+
   async function Decode(code) {
     if (!/^[A-Za-z0-9_-]*$/.test(code)) throw new Error('not base64url');
     const base64 = code.replace(/-/g, '+').replace(/_/g, '/');
@@ -23,19 +41,8 @@
     const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
     const reader = new Blob([bytes]).stream()
       .pipeThrough(new DecompressionStream('deflate-raw')).getReader();
-    const parts = [];
-    let size = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      size += value.length;
-      if (size > kMaxBytes) {
-        await reader.cancel();
-        throw new Error('larger than any saved system');
-      }
-      parts.push(value);
-    }
-    return new TextDecoder('utf-8', { fatal: true }).decode(await new Blob(parts).arrayBuffer());
+    const text = await ReadAtMost(reader, kMaxBytes, () => new Error('larger than any saved system'));
+    return new TextDecoder('utf-8', { fatal: true }).decode(text);
   }
 
   // The system the address carries, or null when it carries none.
@@ -47,5 +54,5 @@
     return kPrefix + (await Encode(text));
   }
 
-  global.OrrerySystemAddress = { Encode, Decode, CodeIn, AddressFor, kPrefix };
+  global.OrrerySystemAddress = { Encode, Decode, CodeIn, AddressFor, ReadAtMost, kPrefix };
 })(typeof window !== 'undefined' ? window : globalThis);
