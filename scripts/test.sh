@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test. Beside the tests, at a lower priority
 # and without running anything of theirs, it compiles the Release build with GCC (the
-# package's, which scripts/test-package.sh then installs into a clean Debian 12) and the Debug
-# build with clang; each keeps its output in a log under build/, shown when it fails.
+# package's, which scripts/test-package.sh then installs into a clean Debian 12), Debug and
+# Release with clang and Debug with GCC; each keeps its output in a log under build/, shown
+# when it fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -12,7 +13,7 @@ mkdir -p build
 (nice -n 10 scripts/test-package.sh && nice -n 10 scripts/check-builds.sh release) \
   >build/check-release.log 2>&1 &
 release=$!
-nice -n 10 scripts/check-builds.sh debug-clang >build/check-debug-clang.log 2>&1 &
+nice -n 10 scripts/check-builds.sh debug-clang release-clang debug >build/check-debug-clang.log 2>&1 &
 debug=$!
 finish() {
   wait "$1" || { tail -40 "$2" >&2; echo "test.sh: failed, see $2" >&2; exit 1; }
@@ -28,4 +29,4 @@ scripts/test-tsan.sh
 scripts/test-web.sh
 finish "$release" build/check-release.log
 finish "$debug" build/check-debug-clang.log
-echo "test.sh: every test passed, and the Release, Debug (clang) and package checks too"
+echo "test.sh: every test passed, and the other build types and the package checks too"
