@@ -191,6 +191,7 @@ void AddInterface(const World& world, DrawList& list) {
         } else if (auto* image = dynamic_cast<Image*>(element)) {
             item.kind = UIKind::Image;
             item.sprite = image->sprite;
+            item.picture = image->picture;
             item.pressable = object.GetComponent<Button>() != nullptr;
         } else if (dynamic_cast<Button*>(element)) {
             if (object.GetComponent<Image>()) continue;

@@ -87,6 +87,7 @@ struct UIDraw {
     float fontSize = 24;  // Text
     TextAlign align = TextAlign::Center;
     std::string sprite;      // Image: the name of an icon drawn by code; empty for a plain panel
+    PictureRef picture;      // Image: pixels to show, or none
     bool pressable = false;  // a button the pointer can press
 };
 

@@ -8,6 +8,7 @@
 
 #include "platform/component.hpp"
 #include "platform/math.hpp"
+#include "platform/picture.hpp"
 
 namespace orrery {
 
@@ -55,6 +56,8 @@ class Text : public ComponentOf<Text, UIElement> {
 class Image : public ComponentOf<Image, UIElement> {
   public:
     std::string sprite;
+    // Shown over the image's colour, fitted into its rectangle with its sides' ratio kept.
+    PictureRef picture;
 };
 
 // Calls the named public operation of the scene when pressed; the scene binds onClick to it.

@@ -1,9 +1,19 @@
 #include "platform/headless/headless_backend.hpp"
 
 #include "platform/audio.hpp"
+#include "platform/draw_list.hpp"
 #include "platform/screen.hpp"
 
 namespace orrery {
+
+void HeadlessBackend::Render(const DrawList& list, TaskRunner&) {
+    pictures_.clear();
+    for (const UIDraw& item : list.interface) {
+        if (!item.picture) continue;
+        pictures_.push_back(
+            {item.picture->id, item.picture->width, item.picture->height, item.rect});
+    }
+}
 
 void HeadlessBackend::PollInput() {
     if (feedInput) feedInput(frame_);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/backend.hpp"
+#include "platform/ui.hpp"
 
 namespace orrery {
 
@@ -29,7 +30,8 @@ class HeadlessBackend : public Backend {
     }
     void PollInput() override;
     bool DrawsFrames() const override { return buildDrawLists; }
-    void Render(const DrawList&, TaskRunner&) override {}
+    // Draws nothing; keeps which pictures the interface showed, and where.
+    void Render(const DrawList& list, TaskRunner&) override;
     void PlaySound(const SoundSource& sound) override;
     void StopSound(const SoundSource& sound) override;
     // Granted at once.
@@ -50,12 +52,21 @@ class HeadlessBackend : public Backend {
     };
     const std::vector<ScreenshotRequest>& screenshots() const { return screenshots_; }
 
+    struct PictureShown {
+        std::uint64_t pictureId = 0;
+        int width = 0, height = 0;  // the picture's pixels
+        ScreenRect rect;            // where the element stands
+    };
+    // The pictures of the last frame drawn, in draw order.
+    const std::vector<PictureShown>& picturesShown() const { return pictures_; }
+
   private:
     float frameDuration_;
     int frame_ = 0;
     std::vector<std::string> sounds_;
     std::vector<std::string> stopped_;
     std::vector<ScreenshotRequest> screenshots_;
+    std::vector<PictureShown> pictures_;
 };
 
 }  // namespace orrery

@@ -29,7 +29,32 @@ std::string InterfacePass::Init(const RenderContext& context) {
     return "";
 }
 
+namespace {
+
+// Frames a picture's texture outlives its last showing, so that a list paged back and forth
+// does not upload it again each time.
+constexpr std::uint64_t kPictureFrames = 600;
+
+}  // namespace
+
+GLuint InterfacePass::TextureOf(const Picture& picture) {
+    PictureTexture& kept = pictures_[picture.id];
+    if (!kept.texture) {
+        MakeTexture(kept.texture, picture.width, picture.height, GL_RGBA, picture.rgba.data(),
+                    false);
+    }
+    kept.lastFrame = frame_;
+    return kept.texture;
+}
+
+void InterfacePass::ForgetUnshown() {
+    std::erase_if(pictures_, [&](const auto& kept) {
+        return kept.second.lastFrame + kPictureFrames < frame_;
+    });
+}
+
 void InterfacePass::Draw(Frame& frame, Vector2 pointer) {
+    ++frame_;
     {
         PrepareTimer timer(frame.times);
         painter_.Clear();
@@ -39,18 +64,28 @@ void InterfacePass::Draw(Frame& frame, Vector2 pointer) {
             painter_.Paint(item, item.rect.Contains(pointer));
         }
     }
+    ForgetUnshown();
     const std::vector<UiVertex>& vertices = painter_.vertices();
     if (vertices.empty()) return;
     program_.Use();
     glUniform2f(program_.At("uScreen"), static_cast<float>(frame.width),
                 static_cast<float>(frame.height));
     glUniform1i(program_.At("uAtlas"), 0);
+    glUniform1i(program_.At("uPicture"), 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glBindVertexArray(array_);
     Stream(buffer_, vertices);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-    ++frame.times.drawCalls;
+    for (const UiBatch& batch : painter_.Batches()) {
+        if (batch.picture) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, TextureOf(*batch.picture));
+            glActiveTexture(GL_TEXTURE0);
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first),
+                     static_cast<GLsizei>(batch.count));
+        ++frame.times.drawCalls;
+    }
 }
 
 }  // namespace orrery

@@ -1,7 +1,9 @@
 #pragma once
 // The interface over everything: panels, icons and text in screen pixels, from the painter's
 // triangles and the font's atlas.
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "platform/sdl/font.hpp"
 #include "platform/sdl/render_context.hpp"
@@ -16,6 +18,16 @@ class InterfacePass {
     bool fontLoaded() const { return fontLoaded_; }
 
   private:
+    // The picture's texture, made when it is first shown and kept while it is.
+    GLuint TextureOf(const Picture& picture);
+    void ForgetUnshown();
+
+    struct PictureTexture {
+        GlTexture texture;
+        std::uint64_t lastFrame = 0;
+    };
+    std::unordered_map<std::uint64_t, PictureTexture> pictures_;
+    std::uint64_t frame_ = 0;
     GlProgram program_;
     GlVertexArray array_;
     GlBuffer buffer_;

@@ -137,6 +137,30 @@ void UiPainter::Text(std::string_view text, const ScreenRect& box, float size, T
     }
 }
 
+void UiPainter::PictureIn(const Picture& picture, const ScreenRect& box) {
+    if (picture.width <= 0 || picture.height <= 0 || box.width <= 0 || box.height <= 0) return;
+    float scale = std::min(box.width / static_cast<float>(picture.width),
+                           box.height / static_cast<float>(picture.height));
+    float w = static_cast<float>(picture.width) * scale;
+    float h = static_cast<float>(picture.height) * scale;
+    float x = box.x + (box.width - w) / 2, y = box.y + (box.height - h) / 2;
+    batches_.push_back({vertices_.size(), 6, &picture});
+    // The picture's top row comes first in its texture: v = 0 at the top.
+    Quad(x, y, x + w, y + h, 0, 1, 1, 0, {1, 1, 1, 1}, 2);
+}
+
+std::vector<UiBatch> UiPainter::Batches() const {
+    std::vector<UiBatch> runs;
+    std::size_t at = 0;
+    for (const UiBatch& picture : batches_) {
+        if (picture.first > at) runs.push_back({at, picture.first - at, nullptr});
+        runs.push_back(picture);
+        at = picture.first + picture.count;
+    }
+    if (vertices_.size() > at) runs.push_back({at, vertices_.size() - at, nullptr});
+    return runs;
+}
+
 bool UiPainter::Icon(std::string_view name, float cx, float cy, float size, Color c) {
     return ControlIcon(name, cx, cy, size, c) || PlayIcon(name, cx, cy, size, c);
 }
@@ -266,6 +290,7 @@ void UiPainter::Paint(const UIDraw& item, bool hovered) {
                          rim);
                 }
             }
+            if (item.picture) PictureIn(*item.picture, r);
             if (!item.sprite.empty()) {
                 float side = std::min(r.height, r.width) * 0.62f;
                 float cx = r.x + r.width / 2;

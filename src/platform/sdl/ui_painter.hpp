@@ -14,17 +14,28 @@ struct UiVertex {
     float x, y;  // pixels from the bottom left
     float u, v;  // atlas
     float r, g, b, a;
-    float text;  // 1 for glyphs (distance field), 0 for shapes
+    float text;  // 1 for glyphs (distance field), 0 for shapes, 2 for a picture's pixels
+};
+
+// A run of vertices drawn with one texture: the atlas, or one picture.
+struct UiBatch {
+    std::size_t first = 0, count = 0;
+    const Picture* picture = nullptr;  // none: the atlas alone
 };
 
 class UiPainter {
   public:
     explicit UiPainter(const Font& font) : font_(font) {}
 
-    void Clear() { vertices_.clear(); }
+    void Clear() {
+        vertices_.clear();
+        batches_.clear();
+    }
     // Pixels to a point: corners, rims and shadows keep their size in points.
     float pixelRatio = 1;
     const std::vector<UiVertex>& vertices() const { return vertices_; }
+    // The vertices in draw order, split where a picture needs its own texture.
+    std::vector<UiBatch> Batches() const;
 
     // One item of the draw list; `hovered` lightens a control under the pointer.
     void Paint(const UIDraw& item, bool hovered);
@@ -39,6 +50,8 @@ class UiPainter {
     // Lines split at '\n', placed in the rectangle by the alignment, centred vertically.
     void Text(std::string_view text, const ScreenRect& box, float size, TextAlign align,
               Color color);
+    // The picture fitted into the rectangle, centred, its sides' ratio kept.
+    void PictureIn(const Picture& picture, const ScreenRect& box);
     // An icon by name in a square of side `size` centred at (cx, cy); false for an unknown
     // name.
     bool Icon(std::string_view name, float cx, float cy, float size, Color color);
@@ -52,6 +65,8 @@ class UiPainter {
 
     const Font& font_;
     std::vector<UiVertex> vertices_;
+    // Where each picture's own run of vertices begins; the atlas takes up again after it.
+    std::vector<UiBatch> batches_;
 };
 
 }  // namespace orrery

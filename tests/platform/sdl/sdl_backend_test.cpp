@@ -188,6 +188,30 @@ TEST_F(SdlBackendTest, ABodyShowsInItsColourWhereTheCameraProjectsItAndALabelSho
     EXPECT_GT(bright, 100) << "the label's region is empty";
 }
 
+TEST_F(SdlBackendTest, APictureShowsItsTopRowAtTheTopOfItsElement) {
+    Open();
+    AddCamera();
+    // Red above, blue below, so that a picture drawn upside down shows blue at the top.
+    auto picture = std::make_shared<Picture>();
+    picture->width = 2, picture->height = 2, picture->id = 9001;
+    picture->rgba = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    auto* image = world->CreateObject("picture")->AddComponent<Image>();
+    image->anchor = Anchor::BottomLeft;
+    image->offset = {200, 180};
+    image->size = {120, 120};
+    image->color = {0, 0, 0, 0};
+    image->picture = picture;
+    world->RunFrames(2);
+    Pixels pixels;
+    ASSERT_TRUE(backend->RenderToPixels(640, 360, pixels));
+    Rgb top = At(pixels, 200, 230), bottom = At(pixels, 200, 130);
+    EXPECT_GT(top.r, 200);
+    EXPECT_LT(top.b, 60);
+    EXPECT_GT(bottom.b, 200);
+    EXPECT_LT(bottom.r, 60);
+    EXPECT_LT(At(pixels, 400, 180).b, 60) << "nothing beside the element";
+}
+
 TEST_F(SdlBackendTest, ThousandsOfSmallBodiesAreOneDrawAndDrawingLeavesTheSharedRandomAlone) {
     Open();
     AddCamera();
