@@ -17,6 +17,7 @@ void AddComet(GameState& game, Vector3 pos, float vx, float vy) {
     record->vx = -vx / game.distPerUnit;
     record->vy = -vy / game.distPerUnit;
     game.comets.push_back(record);
+    game.placements.push_back({GameState::Placement::Kind::kComet, ""});
     game.cometsAdded += 1;
     UpdateDatabase(game);
     game.numComets += 1;

@@ -53,6 +53,7 @@ void AddPlanet(GameState& game, Vector3 pos, const Planet& obj) {
     body->x = p.x;
     body->y = p.y;
     game.planets.push_back(body);
+    game.placements.push_back({GameState::Placement::Kind::kBody, obj.title});
     if (game.numPlanets == 1 && CurrentPlatform().playsTheme && game.theme) game.theme->Play();
     game.numPlanets += 1;
     if (obj.isStar) {
@@ -84,6 +85,7 @@ void AddBelt(GameState& game, float x, float y) {
         game.numRoids += 1;
     }
     game.objectsAdded += 1;
+    game.placements.push_back({GameState::Placement::Kind::kBelt, ""});
     UpdateDatabase(game);
     UpdateSystemRoids(game, static_cast<int>(game.asteroids.size()) - n);
     ObjectAdded(game);
@@ -102,6 +104,7 @@ void AddCluster(GameState& game, float x, float y) {
         game.asteroids.push_back(*roid);
     }
     game.objectsAdded += 1;
+    game.placements.push_back({GameState::Placement::Kind::kCluster, ""});
     UpdateDatabase(game);
     UpdateSystemRoids(game, static_cast<int>(game.asteroids.size()) - GameState::kClusterSize);
     ObjectAdded(game);

@@ -27,7 +27,7 @@ void Attract::AddPlanet() {
     copy->transform.localScale = Vector3(scales[static_cast<std::size_t>(i)] * 0.5f);
     float x = Random::Range(-0.004f, 0.004f);
     float y = Random::Range(-0.002f, 0.002f);
-    body->dir = Vector3(x, y, -0.03f);
+    body->dir = Vector3(x, y, -0.03f) * driftScale;
     planets.emplace_back(body);
 }
 

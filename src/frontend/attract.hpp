@@ -16,6 +16,8 @@ class Attract : public ComponentOf<Attract> {
     Ref<SceneObject> planet;
     std::vector<Material> materials;
     Ref<SceneObject> touch;
+    // The drift's share of its speed: below 1 for a player who asked for less motion.
+    float driftScale = 1;
 
     void Update() override;
 

@@ -17,6 +17,7 @@ constexpr double kNanosecondsPerTail = 500;
 
 void GameScript::RunGame() {
     TaskRunner& tasks = world().tasks();
+    HearPlacements();
     RunCycles(tasks);
     for (const CycleEvent& e : cycleEvents())
         Show(e);
@@ -36,8 +37,13 @@ void GameScript::RunGame() {
 }
 
 void GameScript::Show(const CycleEvent& e) {
-    if (e.kind == CycleEvent::Kind::kMerge && e.survivor->look)
+    bool collapsed = false;
+    if (e.kind == CycleEvent::Kind::kMerge && e.survivor->look) {
+        bool wasCollapsed = e.survivor->novad;
         e.survivor->look->ShowMass(*e.survivor, e.mass, e.survivorAt);
+        collapsed = !wasCollapsed && e.survivor->novad;
+    }
+    Hear(e, collapsed);
     ShowRemoval(*this, e);
 }
 

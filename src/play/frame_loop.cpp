@@ -84,6 +84,7 @@ void GameScript::Update() {
     ReactToScreenSize();
     if (WarnsOfIdleReturn()) ShowIdleWarning();
     curIntTime = curIntTime + Time::deltaTime;
+    TellNews();
 }
 
 namespace {

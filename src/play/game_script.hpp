@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "bodies/spawning.hpp"
+#include "play/announcements.hpp"
 #include "simulation/game_state.hpp"
 #include "visuals/camera_tutorial.hpp"
 #include "visuals/planet_look.hpp"
@@ -61,6 +62,11 @@ class GameScript : public ComponentOf<GameScript, GameState> {
     // bodies/asteroid_swarm.cpp
     SceneObject* AsteroidSwarm() const { return orrery::AsteroidSwarm(*this); }
 
+    // play/news.cpp: what happens, told as lines; shown as captions in `captionText` and
+    // written to the log when captions are asked for.
+    Announcer announcer;
+    Ref<Text> captionText;
+
     // visuals/camera_tutorial.cpp
     void PinchedCamera() { orrery::PinchedCamera(*this); }
     void DraggedCamera() { orrery::DraggedCamera(*this); }
@@ -77,6 +83,12 @@ class GameScript : public ComponentOf<GameScript, GameState> {
 
     PendingTap pendingTap;
     std::vector<TailPose> tailPoses;
+    double captionLeft_ = 0;  // seconds the caption stays up
+
+    // play/news.cpp
+    void HearPlacements();
+    void Hear(const CycleEvent& event, bool collapsed);
+    void TellNews();
 
     // play/cycle_events.cpp
     void Show(const CycleEvent& event);

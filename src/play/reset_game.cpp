@@ -5,6 +5,8 @@
 #include "platform/application.hpp"
 #include "platform/services.hpp"
 #include "platform/task_runner.hpp"
+#include "play/announcements.hpp"
+#include "simulation/display_options.hpp"
 #include "simulation/game_state.hpp"
 #include "simulation/globals.hpp"
 #include "simulation/nbody_kernel.hpp"
@@ -42,6 +44,8 @@ void ResetPlayFields() {
     SystemSaver::onSaved = nullptr;
     SystemSaver::savedLine.clear();
     SystemSaver::toldLine.clear();
+    Announcer::onLine = nullptr;
+    DisplayOptions::Reset();
 }
 
 }  // namespace

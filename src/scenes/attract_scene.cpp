@@ -5,6 +5,7 @@
 #include "scenes/interface_layout.hpp"
 #include "scenes/menu_content.hpp"
 #include "scenes/templates.hpp"
+#include "simulation/display_options.hpp"
 #include "visuals/planet_look.hpp"
 
 namespace orrery {
@@ -14,6 +15,9 @@ namespace {
 // Where the showcase planets appear. With a drift of 0.03 units a frame towards the viewer
 // each lives about 1400 frames before it passes z = -12, three units in front of the camera.
 constexpr Vector3 kSpawnPoint{0, 0, 30};
+// With less motion asked for, the showcase drifts at half speed (and each planet lives twice as
+// long).
+constexpr float kReducedDrift = 0.5f;
 // The showcase drifts past the camera and never touches anything: it keeps a large look.
 constexpr float kShowcaseMeshRadius = 3;
 
@@ -59,6 +63,7 @@ void BuildAttractScene(World& world) {
     for (const Material& look : kLooks)
         attract->materials.push_back(look);
     attract->touch = MakePrompt(world);
+    if (DisplayOptions::reducedMotion) attract->driftScale = kReducedDrift;
 }
 
 }  // namespace orrery

@@ -1,19 +1,20 @@
 #include "scenes/front_end_scenes.hpp"
 
+#include "scenes/contrast.hpp"
 #include "scenes/scenes.hpp"
 #include "simulation/platform_rules.hpp"
 
 namespace orrery {
 
 void RegisterFrontEndScenes(World& world) {
-    world.RegisterScene(kLoaderScene, BuildLoaderScene);
-    world.RegisterScene("attract", BuildAttractScene);
-    world.RegisterScene("intro", BuildIntroScene);
-    world.RegisterScene("intro web", BuildIntroWebScene);
-    world.RegisterScene("intro mobile", BuildIntroMobileScene);
-    world.RegisterScene("credits", BuildCreditsScene);
-    world.RegisterScene("systems", BuildSystemsScene);
-    world.RegisterScene(kPreloadScene, BuildPreloadScene);
+    RegisterShownScene(world, kLoaderScene, BuildLoaderScene);
+    RegisterShownScene(world, "attract", BuildAttractScene);
+    RegisterShownScene(world, "intro", BuildIntroScene);
+    RegisterShownScene(world, "intro web", BuildIntroWebScene);
+    RegisterShownScene(world, "intro mobile", BuildIntroMobileScene);
+    RegisterShownScene(world, "credits", BuildCreditsScene);
+    RegisterShownScene(world, "systems", BuildSystemsScene);
+    RegisterShownScene(world, kPreloadScene, BuildPreloadScene);
 }
 
 }  // namespace orrery

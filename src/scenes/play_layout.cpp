@@ -88,7 +88,7 @@ float PlayLayout::ArrangeButtons(bool roomy, bool upright) {
     return lowest;
 }
 
-// The save line and the camera's hint, one under the other; returns the lowest edge.
+// The save line, the caption and the camera's hint, one under the other; returns the lowest edge.
 float PlayLayout::ArrangeTopStack(bool roomy) {
     float w = Screen::widthInPoints();
     float left = readoutRight_ + kLayoutMargin, right = blockLeft_ - kLayoutMargin;
@@ -100,9 +100,10 @@ float PlayLayout::ArrangeTopStack(bool roomy) {
     }
     float width = std::max(1.0f, right - left), centre = (left + right) / 2;
     float lowest = Screen::heightInPoints();
-    if (Shown(savedText) && !savedText->text.empty()) {
-        float height = LinesAt(*savedText, width).height();
-        PlaceAt(*savedText, {left, top - height, width, height});
+    for (const Ref<Text>& line : {savedText, captionText}) {
+        if (!Shown(line) || line->text.empty()) continue;
+        float height = LinesAt(*line, width).height();
+        PlaceAt(*line, {left, top - height, width, height});
         top -= height + kLayoutMargin;
         lowest = std::min(lowest, top + kLayoutMargin);
     }
@@ -243,7 +244,7 @@ std::size_t PlayLayout::Signature() const {
     mix(Shown(releaseButton));
     mix(dock && dock->gameObject().activeInHierarchy());
     if (dock && dock->strip) mix(std::hash<float>()(dock->strip->size.y));
-    for (const Ref<Text>& text : {savedText, warningText}) {
+    for (const Ref<Text>& text : {savedText, captionText, warningText}) {
         mix(Shown(text));
         if (text) mix(std::hash<std::string_view>()(text->text));
     }

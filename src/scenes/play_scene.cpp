@@ -9,10 +9,12 @@
 #include "play/game_script.hpp"
 #include "play/orbit_ahead_switch.hpp"
 #include "play/systems_menu.hpp"
+#include "scenes/contrast.hpp"
 #include "scenes/menu_content.hpp"
 #include "scenes/play_layout.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/templates.hpp"
+#include "simulation/display_options.hpp"
 #include "visuals/body_details.hpp"
 #include "visuals/camera_script.hpp"
 #include "visuals/capture_screen.hpp"
@@ -305,6 +307,18 @@ void MakeSaveControl(World& world, PlayInterface& layout) {
     layout.roomyOffsets.push_back(kBesideMode);
 }
 
+// What happens, in a line under the save line, when captions are asked for; without them the
+// scene holds nothing of it.
+void MakeCaption(World& world, GameScript& game, PlayInterface& layout) {
+    if (!DisplayOptions::captions) return;
+    Text* line = MakeLabel(world, "Caption Text", Anchor::Top, {0, -112}, "");
+    line->size = {720, 30};
+    line->fontSize = 22;
+    line->gameObject().SetActive(false);
+    game.captionText = line;
+    layout.captionText = line;
+}
+
 // The focused body's panel in camera mode; its lines hang under it, so they show with it.
 void MakeBodyDetails(World& world, PlayInterface& layout) {
     auto* details = world.CreateObject("Body Details")->AddComponent<BodyDetails>();
@@ -378,6 +392,7 @@ void BuildPlayScene(World& world) {
     MakeHints(world, *game, layout);
     MakeSounds(world, *game);
     MakeSaveControl(world, layout);
+    MakeCaption(world, *game, layout);
     MakeBodyDetails(world, layout);
     LayOutDock(world);
     auto* arranger = scripts->AddComponent<PlayLayout>();
@@ -394,7 +409,7 @@ void BuildPlayScene(World& world) {
 
 void RegisterScenes(World& world) {
     for (const char* name : {"main", "main web", "main mobile"}) {
-        world.RegisterScene(name, BuildPlayScene);
+        RegisterShownScene(world, name, BuildPlayScene);
     }
     RegisterFrontEndScenes(world);
     DefineSoundClips();

@@ -1,12 +1,19 @@
 #include "scenes/templates.hpp"
 
 #include "simulation/bodies.hpp"
+#include "simulation/display_options.hpp"
 #include "visuals/effects.hpp"
 #include "visuals/planet_look.hpp"
 
 namespace orrery {
 
 namespace {
+
+// Merge bursts and supernova shells flash; with less motion asked for they are drawn at half
+// their brightness.
+float EffectBrightness() {
+    return DisplayOptions::reducedMotion ? 0.5f : 1.0f;
+}
 
 SceneObject* MakeEffect(World& world, const char* name, Mesh mesh, Color color,
                         Look look = Look::Surface, float meshRadius = 0.5f) {
@@ -54,8 +61,8 @@ void MakeEffectTemplates(World& world, BodyTemplates& e) {
     sparks->emitterOffset = {0, -0.4f, 0};
     e.flare->AddComponent<FlareScript>();
 
-    e.supernova =
-        MakeEffect(world, "Supernova", Mesh::Sphere, {0.7f, 0.85f, 1, 0.5f}, Look::Shell, 0.3f);
+    e.supernova = MakeEffect(world, "Supernova", Mesh::Sphere,
+                             {0.7f, 0.85f, 1, 0.5f * EffectBrightness()}, Look::Shell, 0.3f);
     e.supernova->AddComponent<Supernova>();
 
     // A little wider than the collapsed star's black disc, a tenth of a unit across.
@@ -126,7 +133,7 @@ BodyTemplates MakeBodyTemplates(World& world) {
 
     t.explosion = world.CreateTemplate("Explosion");
     auto* burst = t.explosion->AddComponent<Particles>();
-    burst->startColor = {1, 0.7f, 0.3f, 1};
+    burst->startColor = {1, 0.7f, 0.3f, EffectBrightness()};
     burst->startLifetime = 1;
     burst->emissionRate = 200;
     burst->startSpeed = 2;

@@ -4,6 +4,7 @@
 // and reports what it removed as an ordered list of events; the peers' operations work on it;
 // the play scene's controller (GameScript) derives from it and composes them.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/audio.hpp"
@@ -100,6 +101,13 @@ class GameState : public ControlTarget {
     Touch curTouch;
     // The one object that shows every asteroid, made with the first and gone with the last.
     Ref<ImpostorSwarm> roidSwarm;
+    // What was put into the system since the play layer last took it, so that it can be told.
+    struct Placement {
+        enum class Kind : std::uint8_t { kBody, kBelt, kCluster, kComet };
+        Kind kind;
+        std::string title;
+    };
+    std::vector<Placement> placements;
 
     // simulation/integration.cpp: the frame's cycles. What they removed is left in
     // `cycleEvents`, in the order it happened, for the play layer to show.

@@ -14,6 +14,7 @@
 #include "play/game_script.hpp"
 #include "play/saved_system.hpp"
 #include "scenes/scenes.hpp"
+#include "simulation/display_options.hpp"
 #include "simulation/globals.hpp"
 #include "simulation/platform_rules.hpp"
 
@@ -31,6 +32,10 @@ bool GameLoop::Open(const Options& options, std::string& error) {
     frameLimit_ = options.frames;
     framesRun_ = 0;
     Globals::version = options.platform;
+    DisplayOptions::captions = options.captions;
+    DisplayOptions::highContrast = options.highContrast;
+    DisplayOptions::reducedMotion = options.reducedMotion;
+    if (!options.notice.empty()) Log::Warning(options.notice);
     std::optional<ScenarioStart> scenario = ReadScenario(options.scenario);
     auto clockSeed =
         static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());

@@ -17,6 +17,7 @@ const char* const kUsage =
     "usage: orrery [--platform pc|webgl|mobile] [--window WxH] [--pixel-ratio R] [--fullscreen]\n"
     "              [--data-dir DIR] [--seed N] [--scenario FILE] [--record FILE] [--frames N]\n"
     "              [--fleet FILE] [--keep-systems N] [--systems shipped|all|none]\n"
+    "              [--captions] [--contrast more|normal] [--reduced-motion]\n"
     "              [--version] [--help]\n"
     "  --platform P   the build to play: pc (the desktop kiosk, default), webgl (the web\n"
     "                 build's menu and mouse controls) or mobile (the mobile build's scenes)\n"
@@ -38,6 +39,10 @@ const char* const kUsage =
     "                 kiosk does (default: keep them all)\n"
     "  --systems S    what the menu's Systems list offers: all (default), shipped (the\n"
     "                 systems that come with the game only) or none (no Systems button)\n"
+    "  --captions     show what happens (\"Earth placed\") as captions, and write it to the log\n"
+    "  --contrast C   interface colours: more (high contrast) or normal (default)\n"
+    "  --reduced-motion  the showcase's bodies drift at half speed; merge bursts and supernova\n"
+    "                 shells are drawn at half their brightness\n"
     "  --version      print the version and the commit it was built from\n";
 
 namespace {
@@ -105,6 +110,10 @@ bool ParseSwitch(const std::string& flag, Options& options) {
         options.fullScreen = true;
     } else if (flag == "--version") {
         options.version = true;
+    } else if (flag == "--captions") {
+        options.captions = true;
+    } else if (flag == "--reduced-motion") {
+        options.reducedMotion = true;
     } else {
         return false;
     }
@@ -113,7 +122,7 @@ bool ParseSwitch(const std::string& flag, Options& options) {
 
 constexpr std::string_view kValueFlags[] = {
     "--platform",     "--window",  "--pixel-ratio", "--data-dir", "--seed",  "--frames",
-    "--keep-systems", "--systems", "--scenario",    "--record",   "--fleet",
+    "--keep-systems", "--systems", "--scenario",    "--record",   "--fleet", "--contrast",
 };
 
 // Where a flag naming a file or folder keeps it; nullptr when flag names none.
@@ -145,6 +154,12 @@ bool ApplyValue(const std::string& flag, const std::string& text, Options& optio
             error = "--systems wants shipped, all or none, not \"" + text + "\"";
         else
             options.systems = *shown;
+    } else if (flag == "--contrast") {
+        // A look is no reason to refuse a start: an unknown one is said, and the usual one used.
+        options.highContrast = text == "more";
+        if (text != "more" && text != "normal")
+            options.notice =
+                "--contrast wants more or normal, not \"" + text + "\"; the usual colours are used";
     } else if (std::string* path = PathOf(flag, options)) {
         *path = text;
         if (text.empty())

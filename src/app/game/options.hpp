@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "frontend/system_catalogue.hpp"
-#include "frontend/system_catalogue.hpp"
 
 namespace orrery::game {
 
@@ -25,6 +24,13 @@ struct Options {
     long long frames = 0;
     int keepSystems = 0;  // saved systems the Systems folder keeps, the newest; 0 keeps all
     SystemsShown systems = SystemsShown::All;  // what the menu's Systems list offers
+    // How the game is shown: captions of what happens (also written to the log), high-contrast
+    // interface colours, reduced motion.
+    bool captions = false;
+    bool highContrast = false;
+    bool reducedMotion = false;
+    // A display option given a value the game does not know, said in one line; the game runs.
+    std::string notice;
     bool help = false;
     bool version = false;
 };
