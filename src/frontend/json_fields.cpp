@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "frontend/json_writer.hpp"
+#include "platform/json_writer.hpp"
 
 namespace orrery {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "frontend/json_writer.hpp"
 #include "frontend/particle_lists.hpp"
 #include "platform/files.hpp"
+#include "platform/json_writer.hpp"
 #include "platform/world.hpp"
 #include "simulation/game_state.hpp"
 #include "simulation/globals.hpp"
@@ -50,63 +50,32 @@ std::vector<float> BoundedNumbers(const FieldReader& f, const char* key, std::si
     return numbers;
 }
 
-std::string ExactFloat(float value) {
-    return RoundTripText(value);
+void WriteParticle(JsonWriter& json, const ParticleState& p) {
+    json.BeginObject().Field("x", p.x).Field("y", p.y).Field("z", p.z);
+    json.Field("vx", p.vx).Field("vy", p.vy).EndObject();
 }
 
-struct Line {
-    std::string text;
-    Line& Field(const char* key, const std::string& value) {
-        text += (text.empty() ? "{" : ", ") + Quote(key) + ": " + value;
-        return *this;
-    }
-    Line& Field(const char* key, float value) { return Field(key, ExactFloat(value)); }
-    Line& Field(const char* key, bool value) {
-        return Field(key, std::string(value ? "true" : "false"));
-    }
-    std::string Close() const { return text + "}"; }
-};
-
-std::string ParticleText(const ParticleState& p) {
-    return Line()
-        .Field("x", p.x)
-        .Field("y", p.y)
-        .Field("z", p.z)
-        .Field("vx", p.vx)
-        .Field("vy", p.vy)
-        .Close();
-}
-
-std::string PlanetText(const PlanetState& p) {
-    Line line;
-    line.Field("title", Quote(p.title)).Field("isStar", p.isStar);
-    line.Field("mass", p.mass).Field("scale", p.scale);
-    if (p.radius) line.Field("radius", *p.radius);
-    line.Field("novad", p.novad);
+void WritePlanet(JsonWriter& json, const PlanetState& p) {
+    json.BeginObject().Field("title", std::string_view(p.title)).Field("isStar", p.isStar);
+    json.Field("mass", p.mass).Field("scale", p.scale);
+    if (p.radius) json.Field("radius", *p.radius);
+    json.Field("novad", p.novad);
     if (p.color) {
-        // Appended piece by piece: a literal prefixed to a temporary trips a false -Wrestrict
-        // of GCC 12 at -O3.
-        std::string color = "[";
-        color += ExactFloat(p.color->x);
-        color += ", ";
-        color += ExactFloat(p.color->y);
-        color += ", ";
-        color += ExactFloat(p.color->z);
-        color += "]";
-        line.Field("color", color);
+        json.Key("color").BeginArray();
+        json.Value(p.color->x).Value(p.color->y).Value(p.color->z).EndArray();
     }
-    if (p.surface) line.Field("surface", Quote(*p.surface));
-    line.Field("x", p.x).Field("y", p.y).Field("z", p.z).Field("vx", p.vx).Field("vy", p.vy);
-    return line.Close();
+    if (p.surface) json.Field("surface", std::string_view(*p.surface));
+    json.Field("x", p.x).Field("y", p.y).Field("z", p.z).Field("vx", p.vx).Field("vy", p.vy);
+    json.EndObject();
 }
 
+// A body to a line.
 template <class States, class Write>
-std::string List(const char* key, const States& states, Write write, bool last) {
-    std::string text = "  " + Quote(key) + ": [";
+void WriteList(JsonWriter& json, const char* key, const States& states, Write write) {
+    json.Key(key).BeginArray(JsonLayout::Lines(4));
     for (std::size_t i = 0; i < states.size(); ++i)
-        text += std::string(i ? "," : "") + "\n    " + write(states[i]);
-    text += states.empty() ? "]" : "\n  ]";
-    return text + (last ? "\n" : ",\n");
+        write(json, states[i]);
+    json.EndArray();
 }
 
 template <class Body>
@@ -338,16 +307,17 @@ SystemState CaptureSystem(const GameState& game) {
 }
 
 std::string WriteSystem(const SystemState& s) {
-    std::string text = "{\n";
-    if (s.platform) text += "  \"platform\": " + Quote(*s.platform) + ",\n";
-    text += "  \"deltaT\": " + ExactFloat(s.deltaT) + ",\n";
-    text += "  \"cyclesPerDraw\": " + std::to_string(s.cyclesPerDraw) + ",\n";
-    text += "  \"camOffset\": [" + ExactFloat(s.camOffset.x) + ", " + ExactFloat(s.camOffset.y) +
-            "],\n";
-    text += List("planets", s.planets, PlanetText, false);
-    text += List("asteroids", s.asteroids, ParticleText, false);
-    text += List("comets", s.comets, ParticleText, true);
-    text += "}\n";
+    JsonWriter json(JsonFloats::Exact);
+    json.BeginObject(JsonLayout::Lines(2));
+    if (s.platform) json.Field("platform", std::string_view(*s.platform));
+    json.Field("deltaT", s.deltaT).Field("cyclesPerDraw", s.cyclesPerDraw);
+    json.Key("camOffset").BeginArray().Value(s.camOffset.x).Value(s.camOffset.y).EndArray();
+    WriteList(json, "planets", s.planets, WritePlanet);
+    WriteList(json, "asteroids", s.asteroids, WriteParticle);
+    WriteList(json, "comets", s.comets, WriteParticle);
+    json.EndObject();
+    std::string text = json.Take();
+    text += '\n';
     // What a reader would refuse is not written: a saved system always loads.
     if (text.size() > Limits::kFileBytes) {
         throw FieldError("the system takes " + std::to_string(text.size() >> 20) +

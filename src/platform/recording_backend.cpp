@@ -1,19 +1,11 @@
 #include "platform/recording_backend.hpp"
 
+#include "platform/json_writer.hpp"
 #include "platform/screen.hpp"
 
 namespace orrery {
 
 namespace {
-
-std::string Quoted(std::string_view text) {
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') quoted += '\\';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
 
 const char* PhaseName(TouchPhase phase) {
     switch (phase) {
@@ -31,8 +23,8 @@ const char* PhaseName(TouchPhase phase) {
     return "stationary";
 }
 
-std::string Point(Vector2 at) {
-    return "\"x\": " + RoundTripText(at.x) + ", \"y\": " + RoundTripText(at.y);
+void WritePoint(JsonWriter& json, Vector2 at) {
+    json.Field("x", at.x).Field("y", at.y);
 }
 
 }  // namespace
@@ -64,66 +56,81 @@ void RecordingBackend::PollInput() {
     NoteScreenSize();
 }
 
+template <class Write>
+void RecordingBackend::Add(const char* kind, Write write) {
+    JsonWriter json(JsonFloats::Exact);
+    json.BeginObject(JsonLayout::Spaced()).Field("frame", framesRecorded() - 1).Key(kind);
+    write(json);
+    json.EndObject();
+    events_.push_back(json.Take());
+}
+
 void RecordingBackend::NoteScreenSize() {
     if (Screen::width == width_ && Screen::height == height_) return;
     width_ = Screen::width;
     height_ = Screen::height;
-    Add("\"resize\": [" + std::to_string(width_) + ", " + std::to_string(height_) + "]");
-}
-
-void RecordingBackend::Add(std::string event) {
-    int frame = framesRecorded() - 1;
-    events_.push_back("{\"frame\": " + std::to_string(frame) + ", " + event + "}");
+    Add("resize",
+        [&](JsonWriter& json) { json.BeginArray().Value(width_).Value(height_).EndArray(); });
 }
 
 void RecordingBackend::Touched(int fingerId, TouchPhase phase, Vector2 position) {
-    Add("\"touch\": {\"id\": " + std::to_string(fingerId) + ", \"phase\": \"" + PhaseName(phase) +
-        "\", " + Point(position) + "}");
+    Add("touch", [&](JsonWriter& json) {
+        json.BeginObject().Field("id", fingerId).Field("phase", PhaseName(phase));
+        WritePoint(json, position);
+        json.EndObject();
+    });
 }
 
 void RecordingBackend::MousePressed(int button) {
-    Add("\"mouse\": {\"down\": " + std::to_string(button) + "}");
+    Add("mouse", [&](JsonWriter& json) { json.BeginObject().Field("down", button).EndObject(); });
 }
 
 void RecordingBackend::MouseReleased(int button) {
-    Add("\"mouse\": {\"up\": " + std::to_string(button) + "}");
+    Add("mouse", [&](JsonWriter& json) { json.BeginObject().Field("up", button).EndObject(); });
 }
 
 void RecordingBackend::MouseMoved(Vector2 to) {
-    Add("\"mouse\": {" + Point(to) + "}");
+    Add("mouse", [&](JsonWriter& json) {
+        json.BeginObject();
+        WritePoint(json, to);
+        json.EndObject();
+    });
 }
 
 void RecordingBackend::Scrolled(float notches) {
-    Add("\"wheel\": " + RoundTripText(notches));
+    Add("wheel", [&](JsonWriter& json) { json.Value(notches); });
 }
 
 void RecordingBackend::KeyPressed(Key key) {
-    Add("\"key\": {\"name\": " + Quoted(KeyName(key)) + "}");
+    Add("key",
+        [&](JsonWriter& json) { json.BeginObject().Field("name", KeyName(key)).EndObject(); });
 }
 
 void RecordingBackend::KeyReleased(Key key) {
-    Add("\"key\": {\"name\": " + Quoted(KeyName(key)) + ", \"down\": false}");
+    Add("key", [&](JsonWriter& json) {
+        json.BeginObject().Field("name", KeyName(key)).Field("down", false).EndObject();
+    });
 }
 
+// The layout of a script written by hand: ten frame times to a line, an event to a line.
 std::string RecordingBackend::Script(const RecordingStart& start) const {
-    std::string text = "{\n  \"recorded\": true,\n";
-    text += "  \"platform\": " + Quoted(start.platform) + ",\n";
-    text += "  \"scene\": " + Quoted(start.scene) + ",\n";
-    text += "  \"screen\": [" + std::to_string(startWidth_) + ", " + std::to_string(startHeight_) +
-            "],\n";
-    text += "  \"seed\": " + std::to_string(start.seed) + ",\n";
-    text += "  \"utcStart\": " + std::to_string(start.utcStart) + ",\n";
-    if (!start.system.empty()) text += "  \"system\": " + start.system + ",\n";
-    text += "  \"frames\": " + std::to_string(durations_.size()) + ",\n";
-    text += "  \"frameTimes\": [";
-    for (std::size_t i = 0; i < durations_.size(); ++i)
-        text += (i ? (i % 10 ? ", " : ",\n    ") : "\n    ") + RoundTripText(durations_[i]);
-    text += durations_.empty() ? "],\n" : "\n  ],\n";
-    text += "  \"events\": [";
-    for (std::size_t i = 0; i < events_.size(); ++i)
-        text += std::string(i ? "," : "") + "\n    " + events_[i];
-    text += events_.empty() ? "]\n}\n" : "\n  ]\n}\n";
-    return text;
+    JsonWriter json(JsonFloats::Exact);
+    json.BeginObject(JsonLayout::Lines(2)).Field("recorded", true);
+    json.Field("platform", std::string_view(start.platform));
+    json.Field("scene", std::string_view(start.scene));
+    json.Key("screen").BeginArray().Value(startWidth_).Value(startHeight_).EndArray();
+    json.Field("seed", start.seed).Field("utcStart", start.utcStart);
+    if (!start.system.empty()) json.Key("system").Raw(start.system);
+    json.Field("frames", durations_.size());
+    json.Key("frameTimes").BeginArray(JsonLayout::Lines(4, 10));
+    for (float duration : durations_)
+        json.Value(duration);
+    json.EndArray().Key("events").BeginArray(JsonLayout::Lines(4));
+    for (const std::string& event : events_)
+        json.Raw(event);
+    json.EndArray().EndObject();
+    std::string text = json.Take();
+    return text + "\n";
 }
 
 }  // namespace orrery

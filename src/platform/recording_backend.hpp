@@ -57,7 +57,10 @@ class RecordingBackend : public Backend, private InputObserver {
     void KeyPressed(Key key) override;
     void KeyReleased(Key key) override;
     void NoteScreenSize();
-    void Add(std::string event);
+    // Keeps one event of the script, the frame it came in and `kind` written, `write` writing
+    // the event's value.
+    template <class Write>
+    void Add(const char* kind, Write write);
 
     Backend& inner_;
     std::vector<float> durations_;

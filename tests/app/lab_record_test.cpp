@@ -92,7 +92,7 @@ struct Played {
 };
 
 std::string LiveState(const GameScript& game) {
-    lab::JsonWriter json;
+    JsonWriter json;
     json.BeginObject().Field("deltaT", game.deltaT).Field("numPlanets", game.numPlanets);
     lab::WritePlanets(json, game);
     lab::WriteParticles(json, "asteroids", game.asteroids);

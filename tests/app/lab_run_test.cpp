@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/lab/json_writer.hpp"
 #include "app/lab/run_command.hpp"
+#include "platform/json_writer.hpp"
 #include "support/lab_outcome.hpp"
 
 namespace orrery::lab {

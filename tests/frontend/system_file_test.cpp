@@ -147,6 +147,25 @@ TEST(SavedSystem, EveryFloatSurvivesTheFileBitForBit) {
     }
 }
 
+// The file's layout is what players and tools have read since the first save: top-level fields
+// to a line, a body to a line, empty lists on the key's line, negative zero kept.
+TEST(SavedSystem, IsWrittenAsTheCommittedText) {
+    SystemState state;
+    state.platform = "webgl";
+    state.deltaT = -0.0f;
+    state.cyclesPerDraw = 7;
+    state.camOffset = {-0.0f, std::numeric_limits<float>::denorm_min()};
+    state.planets.push_back({"Sun \"x\" \\ \t\r\n\x02 \xc3\xbc", true, 333000, 1, std::nullopt,
+                             false, Vector3(1, 0.5f, -0.0f), 0, 0, 0, 0, 0, "earth"});
+    state.planets.push_back({"b", false, 1e-30f, 0.16f, 0.5f, true, std::nullopt, 999999.94f,
+                             -1e-38f, 0.1f, -999999.0f, 1.0f / 3});
+    state.asteroids.push_back({-0.0f, 0.1f, 0.2f, 0.3f, 1e6f});
+    state.asteroids.push_back({1, 2, 3, 4, 5});
+    std::string expected = ReadText(ORRERY_SOURCE_DIR "/tests/frontend/expected_system.json");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(WriteSystem(state), expected);
+}
+
 TEST(SavedSystem, HostileFilesAreRefusedWithOneLine) {
     std::string tooMany = R"({"planets": [)";
     for (std::size_t i = 0; i <= SystemLimits::kPlanets; ++i)

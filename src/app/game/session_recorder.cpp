@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontend/json_writer.hpp"
 #include "frontend/system_file.hpp"
 #include "platform/files.hpp"
+#include "platform/json_writer.hpp"
 #include "platform/world.hpp"
 #include "play/game_script.hpp"
 
@@ -22,18 +22,22 @@ bool WriteText(const std::string& path, const std::string& text, std::string& er
 
 // The scene and the frame count, and in play the live system.
 std::string FinalState(World& world, int frames) {
-    std::string head = "{\n  \"scene\": " + Quote(world.activeScene()) +
-                       ",\n  \"frames\": " + std::to_string(frames);
+    JsonWriter json;
+    json.BeginObject(JsonLayout::Lines(2));
+    json.Field("scene", std::string_view(world.activeScene())).Field("frames", frames);
     SceneObject* scripts = world.Find("Scripts");
-    GameScript* game = scripts ? scripts->GetComponent<GameScript>() : nullptr;
-    if (!game) return head + "\n}\n";
-    try {
-        // The system file as it stands, under a key of its own: a scenario `orrery-lab run`
-        // reads once taken out.
-        return head + ",\n  \"system\": " + WriteSystem(CaptureSystem(*game)) + "}\n";
-    } catch (const FieldError& error) {
-        return head + ",\n  \"error\": " + Quote(error.what()) + "\n}\n";
+    if (GameScript* game = scripts ? scripts->GetComponent<GameScript>() : nullptr) {
+        try {
+            // The system file as it stands, under a key of its own: a scenario `orrery-lab run`
+            // reads once taken out. Its own line end is left to the state's.
+            std::string system = WriteSystem(CaptureSystem(*game));
+            json.Key("system").Raw(std::string_view(system).substr(0, system.size() - 1));
+        } catch (const FieldError& error) {
+            json.Field("error", error.what());
+        }
     }
+    json.EndObject();
+    return json.Take() + "\n";
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <streambuf>
 
 #include "app/lab/lab_limits.hpp"
-#include "frontend/json_writer.hpp"
 #include "platform/files.hpp"
+#include "platform/json_writer.hpp"
 #include "simulation/platform_rules.hpp"
 
 namespace orrery::lab {

@@ -15,7 +15,7 @@
 #include "app/lab/settings_command.hpp"
 #include "app/lab/soak_command.hpp"
 #include "app/lab/stats_command.hpp"
-#include "frontend/json_writer.hpp"
+#include "platform/json_writer.hpp"
 #include "play/reset_game.hpp"
 
 namespace orrery::lab {

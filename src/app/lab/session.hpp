@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/lab/json_reader.hpp"
-#include "app/lab/json_writer.hpp"
 #include "app/lab/lab_limits.hpp"
 #include "platform/headless/headless_backend.hpp"
+#include "platform/json_writer.hpp"
 #include "platform/screen.hpp"
 #include "platform/world.hpp"
 #include "play/game_script.hpp"

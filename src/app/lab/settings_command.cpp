@@ -3,9 +3,9 @@
 #include <ostream>
 
 #include "app/lab/json_reader.hpp"
-#include "frontend/json_writer.hpp"
 #include "frontend/settings_file.hpp"
 #include "platform/files.hpp"
+#include "platform/json_writer.hpp"
 
 namespace orrery::lab {
 

@@ -12,10 +12,10 @@
 #include "app/lab/json_reader.hpp"
 #include "app/lab/session.hpp"
 #include "bodies/drag_object.hpp"
-#include "frontend/json_writer.hpp"
 #include "platform/application.hpp"
 #include "platform/headless/scripted_input.hpp"
 #include "platform/input.hpp"
+#include "platform/json_writer.hpp"
 #include "platform/screen.hpp"
 #include "simulation/platform_rules.hpp"
 

@@ -9,10 +9,10 @@
 
 #include "app/lab/fleet_command.hpp"
 #include "app/lab/json_reader.hpp"
-#include "app/lab/json_writer.hpp"
 #include "app/lab/stat_totals.hpp"
 #include "app/lab/text_table.hpp"
 #include "frontend/db.hpp"
+#include "platform/json_writer.hpp"
 
 namespace orrery::lab {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/lab/json_writer.hpp"
 #include "frontend/statistics_reader.hpp"
+#include "platform/json_writer.hpp"
 
 namespace orrery::lab {
 
