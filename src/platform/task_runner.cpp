@@ -79,8 +79,13 @@ int CurrentProcessor() {
 
 }  // namespace
 
-TaskRunner::TaskRunner(int threads)
-    : runs_(static_cast<std::size_t>(threads < 1 ? 1 : threads)), sleepers_(runs_.size()) {
+TaskRunner::TaskRunner(int threads) {
+    Start(threads);
+}
+
+void TaskRunner::Start(int threads) {
+    runs_ = std::vector<Run>(static_cast<std::size_t>(threads < 1 ? 1 : threads));
+    sleepers_ = std::vector<Sleeper>(runs_.size());
     for (int i = 1; i < threads; ++i)
         workers_.emplace_back([this, i] { WorkerLoop(static_cast<std::size_t>(i)); });
     cpus_ = AllowedProcessors();
@@ -114,6 +119,10 @@ void TaskRunner::MakeRoomForCaller() {
 }
 
 TaskRunner::~TaskRunner() {
+    Stop();
+}
+
+void TaskRunner::Stop() {
     stopping_.store(true);
     for (Sleeper& sleeper : sleepers_) {
         sleeper.wakes.fetch_add(1);
@@ -121,6 +130,25 @@ TaskRunner::~TaskRunner() {
     }
     for (std::thread& worker : workers_)
         worker.join();
+    workers_.clear();
+}
+
+void TaskRunner::Resize(int threads) {
+    if (threads < 1) threads = 1;
+    if (threads == threadCount()) return;
+    Stop();
+    // Every word the old workers shared goes back to how a new runner starts.
+    posted_.ticket.store(kClosed);
+    posted_.run.store(nullptr);
+    posted_.context.store(nullptr);
+    posted_.count.store(0);
+    posted_.chunk.store(0);
+    posted_.chunks.store(0);
+    generation_ = 0;
+    toWake_.store(0);
+    finished_.store(0);
+    stopping_.store(false);
+    Start(threads);
 }
 
 int TaskRunner::HardwareThreads() {
@@ -274,13 +302,16 @@ TaskRunner& Tasks() {
 }
 
 void ResetWorkerThreads() {
-    SharedRunner().reset();
+    if (SharedRunner()) SetWorkerThreads(TaskRunner::HardwareThreads());
 }
 
 void SetWorkerThreads(int threads) {
     auto& runner = SharedRunner();
-    runner.reset();
-    runner = std::make_unique<TaskRunner>(threads < 1 ? 1 : threads);
+    if (runner) {
+        runner->Resize(threads);
+    } else {
+        runner = std::make_unique<TaskRunner>(threads < 1 ? 1 : threads);
+    }
 }
 
 }  // namespace orrery

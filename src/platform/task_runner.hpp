@@ -26,6 +26,9 @@ class TaskRunner {
     ~TaskRunner();
 
     int threadCount() const { return static_cast<int>(workers_.size()) + 1; }
+    // Stops the workers and starts that many threads in the same runner, so that whoever holds
+    // it keeps a live one. From the calling thread, between jobs, never from inside a task.
+    void Resize(int threads);
 
     // Calls task(chunkIndex, begin, end) for each chunk [begin, end) of [0, count). One thread
     // at a time calls it, never from inside a task.
@@ -103,6 +106,8 @@ class TaskRunner {
     // each, a job's chunks run on every processor at once. The caller is not held anywhere:
     // when it has moved to a worker's processor, that worker moves to the one it left.
     void MakeRoomForCaller();
+    void Start(int threads);
+    void Stop();
     // What handing a job to the workers costs the caller beyond running it: more while some
     // worker sleeps and must be woken.
     double HandOffNanoseconds() const;
@@ -148,11 +153,12 @@ class TaskRunner {
 };
 
 // The runner the simulation uses: all hardware threads unless SetWorkerThreads chose another
-// number. Made on first use.
+// number. Made on first use, and the same runner for the rest of the process, since worlds
+// and backends hold it.
 TaskRunner& Tasks();
-// Replaces the shared runner; threads counts the caller and is at least 1.
+// Resizes the shared runner in place; threads counts the caller and is at least 1.
 void SetWorkerThreads(int threads);
-// Drops the shared runner: the next use makes one of all hardware threads again.
+// Gives the shared runner all hardware threads again.
 void ResetWorkerThreads();
 
 }  // namespace orrery

@@ -121,6 +121,28 @@ TEST(TaskRunner, JobsOfChangingSizeBackToBackRunEachChunkOnce) {
     }
 }
 
+// A runner resized between jobs, up and down and to its own size, runs every chunk of the jobs
+// after it exactly once, with the new number of threads.
+TEST(TaskRunner, AResizedRunnerRunsEveryChunkOnceAtItsNewSize) {
+    TaskRunner runner(3);
+    for (int threads : {7, 1, 4, 4, 2, 0, 7}) {
+        runner.Resize(threads);
+        ASSERT_EQ(runner.threadCount(), std::max(threads, 1));
+        std::vector<std::atomic<int>> runs(97);
+        for (int round = 0; round < 200; ++round) {
+            for (auto& r : runs)
+                r = 0;
+            runner.ParallelFor(runs.size(), 1 + round % 5,
+                               [&](std::size_t, std::size_t b, std::size_t e) {
+                                   for (std::size_t i = b; i < e; ++i)
+                                       ++runs[i];
+                               });
+            for (std::size_t i = 0; i < runs.size(); ++i)
+                ASSERT_EQ(runs[i], 1) << threads << " threads, round " << round << ", index " << i;
+        }
+    }
+}
+
 // A chunk that takes long holds up its thread: the others take the rest of its share, and the
 // call still returns only after the slow chunk is done.
 TEST(TaskRunner, OtherThreadsTakeTheShareOfAThreadHeldUpAndTheCallWaitsForIt) {

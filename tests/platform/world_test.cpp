@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include "platform/headless/headless_backend.hpp"
 #include "platform/log.hpp"
+#include "platform/task_runner.hpp"
 #include "platform/time.hpp"
 #include "platform/world.hpp"
 
@@ -261,6 +263,32 @@ TEST_F(WorldTest, RoutinesWaitAtLeastOneFrameAndStopWithTheirOwner) {
     world.Destroy(&doomed->gameObject());
     world.RunFrames(3);
     EXPECT_EQ(orphanSteps, 2) << "one step at start, one in the frame it was destroyed";
+}
+
+// A world made on the shared runner keeps working when the thread count changes under it, as
+// the lab's --threads and the reset before each run change it.
+TEST(WorldRunner, AWorldOnTheSharedRunnerStaysOnALiveOneWhenItsThreadsChange) {
+    HeadlessBackend backend{0.5f};
+    World world{backend};
+    TaskRunner* held = &world.tasks();
+    auto visitsEachOnce = [&world] {
+        std::vector<std::atomic<int>> visits(500);
+        world.tasks().ParallelFor(visits.size(), 7, [&](std::size_t, std::size_t b, std::size_t e) {
+            for (std::size_t i = b; i < e; ++i)
+                ++visits[i];
+        });
+        return std::all_of(visits.begin(), visits.end(), [](const auto& v) { return v == 1; });
+    };
+    for (int threads : {3, 1, 5}) {
+        SetWorkerThreads(threads);
+        EXPECT_EQ(&world.tasks(), held);
+        EXPECT_EQ(&Tasks(), held);
+        EXPECT_EQ(world.tasks().threadCount(), threads);
+        EXPECT_TRUE(visitsEachOnce()) << threads << " threads";
+    }
+    ResetWorkerThreads();
+    EXPECT_EQ(world.tasks().threadCount(), TaskRunner::HardwareThreads());
+    EXPECT_TRUE(visitsEachOnce()) << "after the reset";
 }
 
 }  // namespace
