@@ -56,6 +56,24 @@ void DragObject::OnTouchCancel() {
     touchId = -1;
 }
 
+// Grabbed at its own place on the screen, the item then sits where it is carried to.
+void DragObject::PickUp() {
+    if (Camera* camera = world().mainCamera())
+        Grab(Vector2(camera->WorldToScreenPoint(transform().position())));
+}
+
+void DragObject::CarryTo(Vector2 screen) {
+    Follow(screen);
+}
+
+void DragObject::LetGo(Vector2 screen) {
+    Release(UI::IsPointerOverElement(screen));
+}
+
+void DragObject::PutBack() {
+    Release(true);
+}
+
 void DragObject::OnMouseDown() {
     if (MouseDrives()) Grab(MouseOnScreen());
 }

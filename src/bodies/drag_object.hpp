@@ -35,6 +35,10 @@ class DragObject : public ComponentOf<DragObject, DockItem> {
     void OnTouchMove(const Touch& t) override;
     void OnTouchUp(const Touch& t) override;
     void OnTouchCancel() override;
+    void PickUp() override;
+    void CarryTo(Vector2 screen) override;
+    void LetGo(Vector2 screen) override;
+    void PutBack() override;
     // The mouse drives the items on the web build only; elsewhere touches do.
     void OnMouseDown() override;
     void OnMouseDrag() override;

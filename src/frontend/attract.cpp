@@ -55,7 +55,10 @@ void Attract::Update() {
         curTime = 0;
     }
     if (touch) touch->transform.Rotate(Vector3(0, 0, -0.5f));
-    if (Input::GetMouseButtonUp(0)) world().LoadScene("intro");
+    // Enter and Space leave too, so that the game can be played from the keyboard alone.
+    bool leaves = Input::GetMouseButtonUp(0) || Input::GetKeyDown(Key::Return) ||
+                  Input::GetKeyDown(Key::Space);
+    if (leaves) world().LoadScene("intro");
 }
 
 }  // namespace orrery

@@ -200,6 +200,13 @@ void AddInterface(const World& world, DrawList& list) {
         }
         list.interface.push_back(std::move(item));
     }
+    if (const Button* focused = world.keyboardFocus().focused()) {
+        UIDraw ring;
+        ring.id = IdOf(*focused);
+        ring.kind = UIKind::FocusRing;
+        ring.rect = KeyboardFocus::RingAround(*focused);
+        list.interface.push_back(std::move(ring));
+    }
 }
 
 }  // namespace

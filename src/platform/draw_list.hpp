@@ -76,7 +76,8 @@ struct LineDraw {
     float width = 0.05f;
 };
 
-enum class UIKind { Panel, Image, Text };
+// FocusRing: the outline round the button that keys press, drawn over everything else.
+enum class UIKind { Panel, Image, Text, FocusRing };
 
 struct UIDraw {
     DrawId id = 0;

@@ -12,6 +12,7 @@ Vector2 Input::mouseMotion{0.0f};
 float Input::mouseScroll = 0;
 std::array<bool, 3> Input::held_{}, Input::down_{}, Input::up_{};
 std::set<Key> Input::keysHeld_, Input::keysDown_;
+bool Input::anyKeyPressed_ = false;
 
 namespace {
 struct KeyNamed {
@@ -79,6 +80,9 @@ constexpr KeyNamed kKeyNames[] = {
     {Key::F10, "F10"},
     {Key::F11, "F11"},
     {Key::F12, "F12"},
+    {Key::Minus, "Minus"},
+    {Key::LeftShift, "LeftShift"},
+    {Key::RightShift, "RightShift"},
 };
 
 constexpr bool InEnumOrder() {
@@ -113,6 +117,7 @@ void Input::BeginFrame() {
     down_ = {};
     up_ = {};
     keysDown_.clear();
+    anyKeyPressed_ = false;
     mouseMotion = Vector2(0.0f);
     mouseScroll = 0;
 }
@@ -182,7 +187,10 @@ void Input::Scroll(float notches) {
 
 void Input::PressKey(Key key) {
     if (observer && key != Key::None && key != Key::Count) observer->KeyPressed(key);
-    if (!keysHeld_.count(key)) keysDown_.insert(key);
+    if (!keysHeld_.count(key)) {
+        keysDown_.insert(key);
+        anyKeyPressed_ = true;
+    }
     keysHeld_.insert(key);
 }
 

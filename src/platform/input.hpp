@@ -78,6 +78,9 @@ enum class Key {
     F10,
     F11,
     F12,
+    Minus,
+    LeftShift,
+    RightShift,
     Count,  // not a key: the number of keys, which the name table is checked against
 };
 
@@ -123,6 +126,11 @@ class Input {
 
     static bool GetKey(Key key) { return keysHeld_.count(key) > 0; }
     static bool GetKeyDown(Key key) { return keysDown_.count(key) > 0; }
+    // Whether any key went down in this frame, taken or not.
+    static bool AnyKeyPressed() { return anyKeyPressed_; }
+    static bool ShiftHeld() { return GetKey(Key::LeftShift) || GetKey(Key::RightShift); }
+    // A key press that one reader has acted on, hidden from the readers after it this frame.
+    static void TakeKeyDown(Key key) { keysDown_.erase(key); }
 
     // Finger ids are small numbers below this bound, so that they can index tables.
     static inline constexpr int kMaxFingers = 32;
@@ -147,6 +155,7 @@ class Input {
     }
     static std::array<bool, 3> held_, down_, up_;
     static std::set<Key> keysHeld_, keysDown_;
+    static bool anyKeyPressed_;
 };
 
 }  // namespace orrery

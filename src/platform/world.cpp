@@ -250,6 +250,7 @@ void World::ReadInput() {
     backend_->PollInput();
     DispatchButtons();
     DispatchMouse();
+    keyboardFocus_.HandleKeys(*this);
 }
 
 // Buttons act on the pointer going down. A press that a backend reports both as a touch and
@@ -260,6 +261,8 @@ void World::DispatchButtons() {
     for (const Touch& touch : Input::touches) {
         if (touch.phase == TouchPhase::Began) presses.push_back(touch.position);
     }
+    // The focus ring is for keys; a pointer that presses takes it away.
+    if (!presses.empty()) keyboardFocus_.Clear();
     std::vector<Ref<Button>> pressed;
     for (Vector2 at : presses) {
         Button* button = UI::ButtonAt(at);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/draw_list.hpp"
+#include "platform/keyboard_focus.hpp"
 #include "platform/registries.hpp"
 #include "platform/scene_object.hpp"
 
@@ -92,6 +93,9 @@ class World {
     // The one rule for what is shown, picked and pressed: the component is enabled and has
     // started, its object is active in the hierarchy, and neither is being destroyed.
     static bool IsLive(const Component& component);
+    // The button that Enter or Space presses, moved by Tab; read with the frame's input.
+    KeyboardFocus& keyboardFocus() { return keyboardFocus_; }
+    const KeyboardFocus& keyboardFocus() const { return keyboardFocus_; }
     // What the last frame drew (or would have drawn, had its backend drawn).
     const DrawList& drawList() const { return drawList_; }
     // The active camera of the object tagged "MainCamera", or none.
@@ -151,6 +155,7 @@ class World {
     double clock_ = 0;
     std::uint64_t serials_ = 0;
     Ref<SceneObject> mouseTarget_;
+    KeyboardFocus keyboardFocus_;
     mutable Ref<Camera> mainCamera_;  // the last one found, checked again on every use
     World* previous_;
 };

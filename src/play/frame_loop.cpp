@@ -8,6 +8,7 @@
 #include "platform/time.hpp"
 #include "platform/world.hpp"
 #include "play/game_script.hpp"
+#include "play/key_placement.hpp"
 #include "simulation/platform_rules.hpp"
 
 namespace orrery {
@@ -78,6 +79,7 @@ void GameScript::Update() {
     } else {
         HandleFocusTaps();
     }
+    if (auto* keys = GetComponent<KeyPlacement>()) keys->HandleKeys(*this);
     RunGame();
     RefreshDisplay();
     FollowReferenceBody();

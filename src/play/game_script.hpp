@@ -34,6 +34,9 @@ class GameScript : public ComponentOf<GameScript, GameState> {
     // play/gestures.cpp
     void HandleMouseComet();
     void HandleTouches();
+    // A comet as a swipe from `from` to `to` (screen pixels) would launch it, released there
+    // by this build's pointer.
+    void LaunchSwipe(Vector2 from, Vector2 to);
 
     // play/focus.cpp: in camera mode a tap on a body makes it the focus.
     void HandleFocusTaps();

@@ -4,6 +4,7 @@
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
 #include "play/game_script.hpp"
+#include "simulation/platform_rules.hpp"
 
 namespace orrery {
 
@@ -123,6 +124,14 @@ void GameScript::HandleMouseComet() {
         cometStarted = false;
         LaunchFrom(*this, mouse, cometLocs.front(), kMouseSwipeDivisor);
         cometLocs.clear();
+    }
+}
+
+void GameScript::LaunchSwipe(Vector2 from, Vector2 to) {
+    if (CurrentPlatform().readsMouse) {
+        LaunchFrom(*this, Vector3(to, 0), Vector3(from, 0), kMouseSwipeDivisor);
+    } else if (!UI::IsPointerOverElement(to)) {
+        LaunchFrom(*this, Vector3(to, 0), Vector3(from, 0), kTouchSwipeDivisor);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/physics.hpp"
 #include "platform/ui.hpp"
 #include "play/game_script.hpp"
+#include "play/key_placement.hpp"
 #include "play/orbit_ahead_switch.hpp"
 #include "play/systems_menu.hpp"
 #include "scenes/contrast.hpp"
@@ -403,6 +404,10 @@ void BuildPlayScene(World& world) {
     followedPath->line = scripts->AddComponent<Line>();
     followedPath->line->color = {0.75f, 0.8f, 1.0f, 0.35f};
     followedPath->line->width = 0.03f;
+    auto* keys = scripts->AddComponent<KeyPlacement>();
+    for (Ref<Line>* mark :
+         {&keys->crossAcross, &keys->crossUpright, &keys->aimShaft, &keys->aimHead})
+        *mark = scripts->AddComponent<Line>();
     // Last, so that every other part of the scene is awake when the chosen system goes in.
     if (ChosenSystem::next) scripts->AddComponent<ChosenSystemStart>();
 }

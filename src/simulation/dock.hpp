@@ -19,6 +19,14 @@ class DockItem : public Component {
     virtual void OnTouchCancel() = 0;
     // Records the item's place in the dock, which it returns to after a drop.
     virtual void SetStartPos() = 0;
+
+    // Held without a pointer, by the keys: picked up where it rests, carried to a screen
+    // point as a finger would carry it, and let go there as a finger would be lifted there.
+    virtual void PickUp() = 0;
+    virtual void CarryTo(Vector2 screen) = 0;
+    virtual void LetGo(Vector2 screen) = 0;
+    // Back to the dock with nothing added, as after a drop over the dock.
+    virtual void PutBack() = 0;
 };
 
 class DockArrangement : public Component {

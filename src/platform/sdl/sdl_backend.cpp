@@ -57,6 +57,13 @@ Key KeyOf(SDL_Keycode code) {
             return Key::UpArrow;
         case SDLK_DOWN:
             return Key::DownArrow;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return Key::Minus;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
         default:
             return Key::None;
     }
@@ -248,6 +255,8 @@ void SdlBackend::Handle(const SDL_Event& event) {
             HandleWindow(event);
             break;
         case SDL_KEYDOWN:
+            // A held key's repeats are no new presses: one press acts once.
+            if (event.key.repeat) break;
             if (Key key = KeyOf(event.key.keysym.sym); key != Key::None) Input::PressKey(key);
             break;
         case SDL_KEYUP:

@@ -263,9 +263,31 @@ bool UiPainter::PlayIcon(std::string_view name, float cx, float cy, float size, 
     return true;
 }
 
+// A bright band with a dark rim on either side, a little outside the button, so that it shows
+// over space, over the button's own colour and over a bright star alike.
+void UiPainter::FocusRing(const ScreenRect& r) {
+    const float gap = 3 * pixelRatio, band = 3 * pixelRatio, rim = 1.5f * pixelRatio;
+    auto frame = [this](const ScreenRect& box, float width, Color color) {
+        Rect(box.x, box.y, box.width, width, color);
+        Rect(box.x, box.y + box.height - width, box.width, width, color);
+        Rect(box.x, box.y + width, width, box.height - 2 * width, color);
+        Rect(box.x + box.width - width, box.y + width, width, box.height - 2 * width, color);
+    };
+    auto grown = [&r](float by) {
+        return ScreenRect{r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
+    };
+    const Color dark{0.02f, 0.03f, 0.08f, 0.9f};
+    frame(grown(gap + band + rim), rim, dark);
+    frame(grown(gap + band), band, {1, 0.82f, 0.2f, 1});
+    frame(grown(gap), rim, dark);
+}
+
 void UiPainter::Paint(const UIDraw& item, bool hovered) {
     const ScreenRect& r = item.rect;
     switch (item.kind) {
+        case UIKind::FocusRing:
+            FocusRing(r);
+            break;
         case UIKind::Text:
             // A soft shadow keeps labels readable over bright stars.
             Text(item.text, {r.x + 1.5f * pixelRatio, r.y - 1.5f * pixelRatio, r.width, r.height},

@@ -46,6 +46,8 @@ class UiPainter {
     void Ring(float cx, float cy, float radius, float width, Color color, float from = 0,
               float to = 6.2831853f, int segments = 40);
     void Line(float x0, float y0, float x1, float y1, float width, Color color);
+    // The outline round the button that keys press.
+    void FocusRing(const ScreenRect& r);
     void Triangle(float x0, float y0, float x1, float y1, float x2, float y2, Color color);
     // Lines split at '\n', placed in the rectangle by the alignment, centred vertically.
     void Text(std::string_view text, const ScreenRect& box, float size, TextAlign align,
