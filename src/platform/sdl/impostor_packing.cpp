@@ -72,18 +72,19 @@ void ImpostorPacker::Pack(const std::vector<Vector4>& spheres,
                           SortOut(spheres.data(), seeds.data(), begin, end, v, time,
                                   chunks_[chunk]);
                       });
-    visible_.clear();
     spheres_.clear();
-    for (std::size_t c = 0; c < chunks; ++c) {
-        visible_.insert(visible_.end(), chunks_[c].visible.begin(), chunks_[c].visible.end());
+    for (std::size_t c = 0; c < chunks; ++c)
         spheres_.insert(spheres_.end(), chunks_[c].spheres.begin(), chunks_[c].spheres.end());
-    }
     std::sort(spheres_.begin(), spheres_.end(),
               [](const PackedSphere& a, const PackedSphere& b) { return a.look.z < b.look.z; });
-    if (v.pointsNearToFar)
+    if (v.pointsNearToFar) {
+        visible_.clear();
+        for (std::size_t c = 0; c < chunks; ++c)
+            visible_.insert(visible_.end(), chunks_[c].visible.begin(), chunks_[c].visible.end());
         OrderPoints(spheres, seeds);
-    else
-        PointsInOrder(spheres, seeds, tasks);
+    } else {
+        PointsInOrder(spheres, seeds, chunks, tasks);
+    }
 }
 
 void ImpostorPacker::SortOut(const Vector4* spheres, const std::uint32_t* seeds, std::size_t begin,
@@ -114,16 +115,28 @@ void ImpostorPacker::SortOut(const Vector4* spheres, const std::uint32_t* seeds,
     }
 }
 
+// Each chunk's points go straight from its own list to their place in the batch's.
 void ImpostorPacker::PointsInOrder(const std::vector<Vector4>& spheres,
-                                   const std::vector<std::uint32_t>& seeds, TaskRunner& tasks) {
-    points_.resize(visible_.size());
-    tasks.ParallelFor(
-        visible_.size(), kBodiesPerChunk, [&](std::size_t, std::size_t begin, std::size_t end) {
-            for (std::size_t k = begin; k < end; ++k) {
-                const Vector4& s = spheres[visible_[k].index];
-                points_[k] = {s.x, s.y, s.z, ToHalf(s.w), ShadeBits(seeds[visible_[k].index])};
-            }
-        });
+                                   const std::vector<std::uint32_t>& seeds, std::size_t chunks,
+                                   TaskRunner& tasks) {
+    chunkStarts_.resize(chunks + 1);
+    chunkStarts_[0] = 0;
+    for (std::size_t c = 0; c < chunks; ++c)
+        chunkStarts_[c + 1] = chunkStarts_[c] + chunks_[c].visible.size();
+    points_.resize(chunkStarts_[chunks]);
+    tasks.ParallelFor(chunks, 1, [&](std::size_t, std::size_t c, std::size_t) {
+        PackedPoint* out = points_.data() + chunkStarts_[c];
+        // A batch's bodies mostly share one radius: its half is worked out once per run of it.
+        std::uint32_t lastBits = ~0u;
+        std::uint16_t halfRadius = 0;
+        for (const Visible& b : chunks_[c].visible) {
+            const Vector4& s = spheres[b.index];
+            std::uint32_t bits;
+            std::memcpy(&bits, &s.w, sizeof bits);
+            if (bits != lastBits) lastBits = bits, halfRadius = ToHalf(s.w);
+            *out++ = {s.x, s.y, s.z, halfRadius, ShadeBits(seeds[b.index])};
+        }
+    });
 }
 
 // A counting sort on the depth, in steps from the nearest body to the farthest.

@@ -68,10 +68,12 @@ class ImpostorPacker {
                  std::size_t end, const ImpostorView& view, float time, Chunk& out) const;
     void OrderPoints(const std::vector<Vector4>& spheres, const std::vector<std::uint32_t>& seeds);
     void PointsInOrder(const std::vector<Vector4>& spheres, const std::vector<std::uint32_t>& seeds,
-                       TaskRunner& tasks);
+                       std::size_t chunks, TaskRunner& tasks);
 
     std::vector<Chunk> chunks_;
     std::vector<Visible> visible_;
+    // Where each chunk's points start in `points_`, and past the last, where they end.
+    std::vector<std::size_t> chunkStarts_;
     std::vector<std::uint32_t> buckets_;
     std::vector<PackedPoint> points_;
     std::vector<PackedSphere> spheres_;

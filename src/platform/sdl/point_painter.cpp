@@ -28,7 +28,7 @@ float LightFall(float dist, float range) {
 }
 
 // m * v as glm sums it, written out so that it is inlined in the per-point loop.
-inline Vector4 Times(const Matrix4& m, float x, float y, float z, float w) {
+[[gnu::always_inline]] inline Vector4 Times(const Matrix4& m, float x, float y, float z, float w) {
     auto row = [&](int i) { return (m[0][i] * x + m[1][i] * y) + (m[2][i] * z + m[3][i] * w); };
     return {row(0), row(1), row(2), row(3)};
 }
@@ -90,7 +90,6 @@ void PointPainter::Begin(int width, int height, TaskRunner& tasks) {
         painted_.clear();
         painted_.reserve(static_cast<std::size_t>(bands_));
         bandSpans_.reserve(static_cast<std::size_t>(bands_));
-        bandStart_.resize(static_cast<std::size_t>(bands_) + 1);
     }
     tasks.ParallelFor(painted_.size(), 1, [this](std::size_t, std::size_t begin, std::size_t) {
         const PaintedRect& r = painted_[begin];
@@ -106,51 +105,42 @@ void PointPainter::Paint(const std::vector<PackedPoint>& points, const PointShad
     if (points.empty() || width_ == 0) return;
     const std::size_t chunks = (points.size() + kPointsPerChunk - 1) / kPointsPerChunk;
     const auto bands = static_cast<std::size_t>(bands_);
-    if (onScreen_.size() < points.size()) onScreen_.resize(points.size());
-    if (chunkCounts_.size() < chunks * bands) chunkCounts_.resize(chunks * bands);
-    tasks.ParallelFor(points.size(), kPointsPerChunk,
-                      [&](std::size_t chunk, std::size_t begin, std::size_t end) {
-                          std::uint32_t* counts = &chunkCounts_[chunk * bands];
-                          std::fill(counts, counts + bands, 0u);
-                          Place(points.data(), begin, end, shading, counts);
-                      });
-    // Each band's points, chunk after chunk: the order they came in.
-    std::uint32_t total = 0;
-    for (std::size_t band = 0; band < bands; ++band) {
-        bandStart_[band] = total;
-        for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
-            std::uint32_t& count = chunkCounts_[chunk * bands + band];
-            std::uint32_t start = total;
-            total += count;
-            count = start;
-        }
+    if (segments_.size() < chunks * bands) segments_.resize(chunks * bands);
+    if (placed_.size() < points.size()) placed_.resize(points.size() + points.size() / 2);
+    // A frame whose points reach more bands than there is room for files them all again.
+    for (;;) {
+        placedUsed_.store(0, std::memory_order_relaxed);
+        std::atomic<bool> filed{true};
+        tasks.ParallelFor(points.size(), kPointsPerChunk,
+                          [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+                              if (!PlaceChunk(points.data(), chunk, begin, end, chunks, shading))
+                                  filed.store(false, std::memory_order_relaxed);
+                          });
+        if (filed.load(std::memory_order_relaxed)) break;
+        const std::size_t needed = placedUsed_.load(std::memory_order_relaxed);
+        placed_.resize(needed + needed / 4);
     }
-    bandStart_[bands] = total;
-    if (byBand_.size() < total) byBand_.resize(total);
-    tasks.ParallelFor(points.size(), kPointsPerChunk,
-                      [&](std::size_t chunk, std::size_t begin, std::size_t end) {
-                          std::uint32_t* next = &chunkCounts_[chunk * bands];
-                          for (std::size_t i = begin; i < end; ++i) {
-                              const OnScreen& o = onScreen_[i];
-                              for (int band = o.firstBand; band <= o.lastBand; ++band)
-                                  byBand_[next[band]++] = o;
-                          }
-                      });
     tasks.ParallelFor(bands, 1, [&](std::size_t, std::size_t band, std::size_t) {
-        PaintBand(static_cast<int>(band), shading);
+        PaintBand(static_cast<int>(band), chunks, shading);
     });
     Gather();
 }
 
-// Where each point falls, as the point shaders and GL's point rule put it.
-void PointPainter::Place(const PackedPoint* points, std::size_t begin, std::size_t end,
-                         const PointShading& s, std::uint32_t* counts) {
-    const glm::mat3 viewAxes(s.view);
+// Where each point falls, as the point shaders and GL's point rule put it; then the chunk's
+// points are filed by band, in their order, in one run of `placed_`.
+bool PointPainter::PlaceChunk(const PackedPoint* points, std::size_t chunk, std::size_t begin,
+                              std::size_t end, std::size_t chunks, const PointShading& s) {
+    thread_local std::vector<Placed> local;
+    thread_local std::vector<std::uint32_t> counts;
+    local.resize(end - begin);
+    counts.assign(static_cast<std::size_t>(bands_), 0u);
     const auto width = static_cast<float>(width_), height = static_cast<float>(height_);
+    // The batch's bodies mostly share one size.
+    std::uint16_t lastRadius = points[begin].radius;
+    float radius = FromHalf(lastRadius);
+    std::size_t placed = 0;
     for (std::size_t i = begin; i < end; ++i) {
         const PackedPoint& p = points[i];
-        OnScreen& o = onScreen_[i];
-        o.firstBand = 1, o.lastBand = 0;
         Vector4 centre = Times(s.view, p.x, p.y, p.z, 1.0f);
         Vector4 clip = Times(s.projection, centre.x, centre.y, centre.z, centre.w);
         // GL keeps a point only when its centre lies in the view.
@@ -159,45 +149,66 @@ void PointPainter::Place(const PackedPoint* points, std::size_t begin, std::size
             continue;
         float x = (clip.x / clip.w * 0.5f + 0.5f) * width;
         float y = (clip.y / clip.w * 0.5f + 0.5f) * height;
-        float size =
-            std::max(2.0f * FromHalf(p.radius) * s.pixelsPerUnit / std::max(centre.z, 0.01f), 1.0f);
+        if (p.radius != lastRadius) lastRadius = p.radius, radius = FromHalf(p.radius);
+        float size = std::max(2.0f * radius * s.pixelsPerUnit / std::max(centre.z, 0.01f), 1.0f);
         float half = size * 0.5f;
         int x0, x1, y0, y1;
         Covered(x - half, x + half, width_, x0, x1);
         Covered(y - half, y + half, height_, y0, y1);
         if (x0 >= x1 || y0 >= y1) continue;
-        Vector3 world(p.x, p.y, p.z);
-        o.x = x, o.y = y, o.half = half;
+        Placed& o = local[placed++];
+        o.x = x, o.y = y, o.perPixel = 1 / half;
         o.depthBits = FloatBits(clip.z / clip.w * 0.5f + 0.5f);
-        o.light0 = Towards(s, viewAxes, 0, world);
-        o.light1 = Towards(s, viewAxes, 1, world);
-        o.shade = 0.75f + 0.5f * (static_cast<float>(p.shade) / 65535.0f);
+        o.worldX = p.x, o.worldY = p.y, o.worldZ = p.z;
+        o.shade = p.shade;
         o.x0 = static_cast<std::uint16_t>(x0), o.x1 = static_cast<std::uint16_t>(x1);
         o.y0 = static_cast<std::uint16_t>(y0), o.y1 = static_cast<std::uint16_t>(y1);
-        o.firstBand = static_cast<std::uint16_t>(y0 / kBandRows);
-        o.lastBand = static_cast<std::uint16_t>((y1 - 1) / kBandRows);
-        for (int band = o.firstBand; band <= o.lastBand; ++band)
-            ++counts[band];
+        for (int band = y0 / kBandRows; band <= (y1 - 1) / kBandRows; ++band)
+            ++counts[static_cast<std::size_t>(band)];
     }
+    std::size_t total = 0;
+    for (std::uint32_t count : counts)
+        total += count;
+    const std::size_t start = placedUsed_.fetch_add(total, std::memory_order_relaxed);
+    if (start + total > placed_.size()) return false;
+    // From here on counts[band] is where the band's next point goes.
+    for (std::size_t band = 0, next = start; band < counts.size(); ++band) {
+        const std::uint32_t count = counts[band];
+        segments_[band * chunks + chunk] = {static_cast<std::uint32_t>(next), count};
+        counts[band] = static_cast<std::uint32_t>(next);
+        next += count;
+    }
+    for (std::size_t k = 0; k < placed; ++k) {
+        const Placed& o = local[k];
+        for (int band = o.y0 / kBandRows; band <= (o.y1 - 1) / kBandRows; ++band)
+            placed_[counts[static_cast<std::size_t>(band)]++] = o;
+    }
+    return true;
 }
 
-// Two passes over the band: the first finds the nearest point on each pixel, keeping its
-// place in the band's list where the colour will go (the earlier point on a tie in depth, as
-// GL keeps the first drawn); the second shades each pixel once, for the point that won it.
-// What an earlier batch painted holds its colour, below any place, so it keeps a tie too.
-void PointPainter::PaintBand(int band, const PointShading& s) {
+// The band's points in the batch's order, chunk after chunk, then two passes over the band:
+// the first finds the nearest point on each pixel, keeping its place in the band's list where
+// the colour will go (the earlier point on a tie in depth, as GL keeps the first drawn); the
+// second shades each pixel once, for the point that won it, whose lights are found then. What
+// an earlier batch painted holds its colour, below any place, so it keeps a tie too.
+void PointPainter::PaintBand(int band, std::size_t chunks, const PointShading& s) {
+    thread_local std::vector<Placed> list;
     const int rowsFrom = band * kBandRows, rowsTo = std::min(height_, rowsFrom + kBandRows);
     const auto b = static_cast<std::size_t>(band);
-    const std::uint32_t first = bandStart_[b];
+    list.clear();
+    for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+        const Segment& segment = segments_[b * chunks + chunk];
+        const Placed* from = placed_.data() + segment.start;
+        list.insert(list.end(), from, from + segment.count);
+    }
     Span mine{width_, 0};
-    for (std::uint32_t k = first; k < bandStart_[b + 1]; ++k) {
-        const OnScreen& o = byBand_[k];
+    for (std::uint32_t k = 0; k < list.size(); ++k) {
+        const Placed& o = list[k];
         const int x0 = o.x0, x1 = o.x1;
         const int y0 = std::max<int>(o.y0, rowsFrom), y1 = std::min<int>(o.y1, rowsTo);
         mine.x0 = std::min(mine.x0, x0), mine.x1 = std::max(mine.x1, x1);
-        const std::uint64_t key =
-            static_cast<std::uint64_t>(o.depthBits) << 32 | kUnshaded | (k - first);
-        const float perPixel = 1 / o.half;
+        const std::uint64_t key = static_cast<std::uint64_t>(o.depthBits) << 32 | kUnshaded | k;
+        const float perPixel = o.perPixel;
         for (int py = y0; py < y1; ++py) {
             float cy = (static_cast<float>(py) + 0.5f - o.y) * perPixel;
             std::uint64_t* row = &pixels_[Index(0, py)];
@@ -211,23 +222,40 @@ void PointPainter::PaintBand(int band, const PointShading& s) {
     if (mine.x0 >= mine.x1) return;
     Span& span = bandSpans_[b];
     span.x0 = std::min(span.x0, mine.x0), span.x1 = std::max(span.x1, mine.x1);
+    ShadeBand(rowsFrom, rowsTo, mine, list, s);
+}
 
+void PointPainter::ShadeBand(int rowsFrom, int rowsTo, Span columns,
+                             const std::vector<Placed>& list, const PointShading& s) {
+    const glm::mat3 viewAxes(s.view);
     const Vector3 colour(s.color.r, s.color.g, s.color.b);
     const Vector3 glow(s.emission.r, s.emission.g, s.emission.b);
     const Vector3 colour0(s.lightColor[0]), colour1(s.lightColor[1]);
+    // The point whose lights were found last: a point's pixels mostly come one after another.
+    std::uint32_t lit = ~0u;
+    Vector3 light0(0), light1(0);
+    float shade = 0;
     for (int py = rowsFrom; py < rowsTo; ++py) {
         std::uint64_t* row = &pixels_[Index(0, py)];
-        for (int px = mine.x0; px < mine.x1; ++px) {
+        for (int px = columns.x0; px < columns.x1; ++px) {
             const std::uint64_t held = row[px];
             if ((held & kUnshaded) == 0 || held == kEmpty) continue;
-            const OnScreen& o = byBand_[first + (held & 0x7fffffffu)];
-            const float perPixel = 1 / o.half;
+            const auto k = static_cast<std::uint32_t>(held & 0x7fffffffu);
+            const Placed& o = list[k];
+            if (k != lit) {
+                Vector3 world(o.worldX, o.worldY, o.worldZ);
+                light0 = Towards(s, viewAxes, 0, world);
+                light1 = Towards(s, viewAxes, 1, world);
+                shade = 0.75f + 0.5f * (static_cast<float>(o.shade) / 65535.0f);
+                lit = k;
+            }
+            const float perPixel = o.perPixel;
             float cx = (static_cast<float>(px) + 0.5f - o.x) * perPixel;
             float cy = (static_cast<float>(py) + 0.5f - o.y) * perPixel;
             Vector3 n(cx, cy, -std::sqrt(AtLeastZero(1 - cx * cx - cy * cy)));
-            Vector3 light = Vector3(s.ambient) + colour0 * AtLeastZero(glm::dot(n, o.light0)) +
-                            colour1 * AtLeastZero(glm::dot(n, o.light1));
-            Vector3 c = colour * o.shade * light + glow;
+            Vector3 light = Vector3(s.ambient) + colour0 * AtLeastZero(glm::dot(n, light0)) +
+                            colour1 * AtLeastZero(glm::dot(n, light1));
+            Vector3 c = colour * shade * light + glow;
             row[px] = (held & ~std::uint64_t{0xffffffffu}) | Unorm8(c.r) | Unorm8(c.g) << 8 |
                       Unorm8(c.b) << 16;
         }

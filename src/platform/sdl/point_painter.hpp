@@ -8,6 +8,7 @@
 // one thread from the points that reach it, in the order they came, so any number of threads
 // paints the same picture, and no two threads write near each other. The renderer uploads what
 // was painted and draws it where the points would have been drawn, depth and all.
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -61,16 +62,19 @@ class PointPainter {
     const std::vector<PaintedRect>& painted() const { return painted_; }
 
   private:
-    // A point where it falls on the screen, with what its pixels need of it: its lights'
-    // directions and fall-off in the view's axes, its shade, and the pixels [x0, x1) by
-    // [y0, y1) it covers. Bands run from first to last; none for a point GL would not draw.
-    struct OnScreen {
-        float x, y, half;
+    // A point where it falls on the screen: its centre in pixels, one over its half size, the
+    // depth GL gives its centre, the pixels [x0, x1) by [y0, y1) it covers, and its place in
+    // the world and shade, from which its lights are worked out only where it wins a pixel.
+    struct Placed {
+        float x, y, perPixel;
         std::uint32_t depthBits;
-        Vector3 light0, light1;
-        float shade;
-        std::uint16_t firstBand, lastBand;
         std::uint16_t x0, x1, y0, y1;
+        float worldX, worldY, worldZ;
+        std::uint16_t shade;
+    };
+    // A chunk's points that reach one band: `count` records from `start` in `placed_`.
+    struct Segment {
+        std::uint32_t start, count;
     };
     struct Span {
         int x0, x1;  // x1 exclusive; x0 >= x1 when empty
@@ -79,19 +83,23 @@ class PointPainter {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                static_cast<std::size_t>(x);
     }
-    void Place(const PackedPoint* points, std::size_t begin, std::size_t end, const PointShading& s,
-               std::uint32_t* counts);
-    void PaintBand(int band, const PointShading& s);
+    // Places the chunk's points and files them band by band where `placed_` has room;
+    // false when it had none.
+    bool PlaceChunk(const PackedPoint* points, std::size_t chunk, std::size_t begin,
+                    std::size_t end, std::size_t chunks, const PointShading& s);
+    void PaintBand(int band, std::size_t chunks, const PointShading& s);
+    void ShadeBand(int rowsFrom, int rowsTo, Span columns, const std::vector<Placed>& list,
+                   const PointShading& s);
     void Gather();
 
     int width_ = 0, height_ = 0, bands_ = 0;
     std::vector<std::uint64_t> pixels_;
-    std::vector<OnScreen> onScreen_;
-    // Per chunk of points, how many reach each band, then where the chunk's go in `byBand_`.
-    std::vector<std::uint32_t> chunkCounts_;
-    // The points that reach each band, in their order: band b's from bandStart_[b] on.
-    std::vector<OnScreen> byBand_;
-    std::vector<std::uint32_t> bandStart_;
+    // Every chunk's placed points, band after band within the chunk; the chunks take their
+    // room in whatever order they finish, and each band reads them back in the chunks' order.
+    std::vector<Placed> placed_;
+    std::atomic<std::size_t> placedUsed_{0};
+    // Band-major: band b's segment of chunk c at b * chunks + c.
+    std::vector<Segment> segments_;
     std::vector<Span> bandSpans_;
     std::vector<PaintedRect> painted_;
 };
