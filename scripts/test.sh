@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test. Beside the tests, at a lower priority
-# and without running anything of theirs, it compiles the Release build with GCC (the
-# package's, which scripts/test-package.sh then installs into a clean Debian 12), Debug and
-# Release with clang and Debug with GCC; each keeps its output in a log under build/, shown
-# when it fails.
+# Installs what is missing, checks the sources' sizes, builds, and runs every test. Beside the
+# tests, at a lower priority and without running anything of theirs, it compiles the Release
+# build with GCC (the package's, which scripts/test-package.sh then installs into a clean Debian
+# 12), Debug and Release with clang and Debug with GCC; each keeps its output in a log under
+# build/, shown when it fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+# No file under src/ over 600 lines and no function there over 60: first, as it takes a second.
+scripts/check-sizes.py src
 # What the checks beside the tests install, installed now, so that no two apt-gets meet.
 scripts/apt-install.sh dpkg-dev file debootstrap
 mkdir -p build
