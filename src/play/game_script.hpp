@@ -65,9 +65,10 @@ class GameScript : public ComponentOf<GameScript, GameState> {
     // bodies/asteroid_swarm.cpp
     SceneObject* AsteroidSwarm() const { return orrery::AsteroidSwarm(*this); }
 
-    // play/news.cpp: what happens, told as lines; shown as captions in `captionText` and
-    // written to the log when captions are asked for.
+    // play/news.cpp: what happens, told as lines; shown as captions (`captionText` on the
+    // panel `caption`) and written to the log when captions are asked for.
     Announcer announcer;
+    Ref<SceneObject> caption;
     Ref<Text> captionText;
 
     // visuals/camera_tutorial.cpp

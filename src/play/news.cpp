@@ -59,7 +59,7 @@ void GameScript::TellNews() {
     double frame = Time::unscaledDeltaTime;
     if (captionLeft_ > 0) {
         captionLeft_ -= frame;
-        if (captionLeft_ <= 0 && captionText) captionText->gameObject().SetActive(false);
+        if (captionLeft_ <= 0) SetShown(caption, false);
     }
     std::optional<std::string> line = announcer.Advance(frame);
     if (!line) return;
@@ -68,7 +68,7 @@ void GameScript::TellNews() {
     Log::Info(*line);
     if (captionText) {
         captionText->text = *line;
-        captionText->gameObject().SetActive(true);
+        SetShown(caption, true);
         captionLeft_ = kCaptionSeconds;
     }
 }

@@ -100,12 +100,16 @@ float PlayLayout::ArrangeTopStack(bool roomy) {
     }
     float width = std::max(1.0f, right - left), centre = (left + right) / 2;
     float lowest = Screen::heightInPoints();
-    for (const Ref<Text>& line : {savedText, captionText}) {
-        if (!Shown(line) || line->text.empty()) continue;
-        float height = LinesAt(*line, width).height();
-        PlaceAt(*line, {left, top - height, width, height});
+    if (Shown(savedText) && !savedText->text.empty()) {
+        float height = LinesAt(*savedText, width).height();
+        PlaceAt(*savedText, {left, top - height, width, height});
         top -= height + kLayoutMargin;
         lowest = std::min(lowest, top + kLayoutMargin);
+    }
+    if (Shown(caption)) {
+        Box box = PlaceHint(*caption, centre, top, width, roomy ? 24 : 18, true);
+        top = box.y - kLayoutMargin;
+        lowest = std::min(lowest, box.y);
     }
     savedBottom_ = lowest;
     hintBoxes_.assign(cameraHints.size() + placingHints.size(), Box{});
@@ -244,7 +248,10 @@ std::size_t PlayLayout::Signature() const {
     mix(Shown(releaseButton));
     mix(dock && dock->gameObject().activeInHierarchy());
     if (dock && dock->strip) mix(std::hash<float>()(dock->strip->size.y));
-    for (const Ref<Text>& text : {savedText, captionText, warningText}) {
+    mix(Shown(caption));
+    if (caption)
+        if (Text* line = CaptionOf(*caption)) mix(std::hash<std::string_view>()(line->text));
+    for (const Ref<Text>& text : {savedText, warningText}) {
         mix(Shown(text));
         if (text) mix(std::hash<std::string_view>()(text->text));
     }

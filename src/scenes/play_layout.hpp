@@ -17,7 +17,7 @@ struct PlayInterface {
     std::vector<Ref<SceneObject>> buttons;  // Mode, Faster, Slower, Menu, Save
     std::vector<Vector2> roomyOffsets;      // each button's place from the top right
     Ref<Text> savedText;
-    Ref<Text> captionText;  // none unless captions were asked for
+    Ref<SceneObject> caption;  // none unless captions were asked for
     std::vector<Ref<SceneObject>> cameraHints, placingHints;
     Ref<Text> cameraModeText;
     Ref<SceneObject> releaseButton;

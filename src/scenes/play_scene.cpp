@@ -312,12 +312,11 @@ void MakeSaveControl(World& world, PlayInterface& layout) {
 // scene holds nothing of it.
 void MakeCaption(World& world, GameScript& game, PlayInterface& layout) {
     if (!DisplayOptions::captions) return;
-    Text* line = MakeLabel(world, "Caption Text", Anchor::Top, {0, -112}, "");
-    line->size = {720, 30};
-    line->fontSize = 22;
-    line->gameObject().SetActive(false);
-    game.captionText = line;
-    layout.captionText = line;
+    SceneObject* caption = MakeHint(world, "Caption", "", -112);
+    caption->SetActive(false);
+    game.caption = caption;
+    game.captionText = caption->transform.Find("Caption Text")->gameObject().GetComponent<Text>();
+    layout.caption = caption;
 }
 
 // The focused body's panel in camera mode; its lines hang under it, so they show with it.

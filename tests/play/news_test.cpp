@@ -40,10 +40,11 @@ TEST(PlayNews, CaptionsShowAndLogWhatIsPlacedAndGoAfterAWhile) {
     RunASecond(scene);
     ASSERT_TRUE(scene.game->captionText);
     EXPECT_TRUE(scene.game->captionText->gameObject().activeInHierarchy());
+    EXPECT_TRUE(scene.game->caption->activeSelf());
     EXPECT_EQ(scene.game->captionText->text, "Earth and asteroid belt placed");
     EXPECT_TRUE(Logged("Earth and asteroid belt placed"));
     scene.world->RunFrames(6 * 60);
-    EXPECT_FALSE(scene.game->captionText->gameObject().activeInHierarchy());
+    EXPECT_FALSE(scene.game->caption->activeSelf());
 }
 
 TEST(PlayNews, AMergeIntoTheSunIsToldWithItsNames) {
@@ -77,7 +78,7 @@ TEST(PlayNews, WithoutCaptionsNothingIsShownOrLoggedButTheListenerHearsIt) {
     Announcer::onLine = [&heard](const std::string& line) { heard.push_back(line); };
     PlayScene scene;
     scene.Begin();
-    EXPECT_EQ(scene.world->Find("Caption Text"), nullptr);
+    EXPECT_EQ(scene.world->Find("Caption"), nullptr);
     Log::Clear();
     scene.game->AddComet(Vector3(5, 5, 0), 1, 0);
     RunASecond(scene);

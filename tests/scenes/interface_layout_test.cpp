@@ -12,6 +12,7 @@
 #include "platform/screen.hpp"
 #include "scenes/interface_report.hpp"
 #include "scenes/scenes.hpp"
+#include "simulation/display_options.hpp"
 #include "simulation/platform_rules.hpp"
 #include "support/interface_rules.hpp"
 #include "support/scripted_play.hpp"
@@ -30,7 +31,16 @@ constexpr ScreenCase kScreens[] = {
 };
 constexpr const char* kBuilds[] = {"pc", "webgl", "mobile"};
 
-enum class View { Menu, Credits, Systems, Placing, CameraWithBody, IdleWarning, SaveLine };
+enum class View {
+    Menu,
+    Credits,
+    Systems,
+    Placing,
+    CameraWithBody,
+    IdleWarning,
+    SaveLine,
+    Caption,
+};
 const std::map<View, const char*> kViews = {
     {View::Menu, "the menu"},
     {View::Credits, "the credits"},
@@ -39,6 +49,7 @@ const std::map<View, const char*> kViews = {
     {View::CameraWithBody, "Cam Mode with the body panel"},
     {View::IdleWarning, "the idle warning"},
     {View::SaveLine, "the save line"},
+    {View::Caption, "a caption under the save line"},
 };
 
 Json ScriptFor(const ScreenCase& s, const char* build, View view) {
@@ -61,10 +72,14 @@ void Show(ScriptedPlay& play, View view) {
     } else if (view == View::IdleWarning) {
         game.resetWarn->SetActive(true);
         game.resetText->text = "The simulation will reset in 9 seconds,\ntap anywhere to cancel";
-    } else if (view == View::SaveLine) {
+    } else if (view == View::SaveLine || view == View::Caption) {
         auto* saver = play.world().FindAll<SystemSaver>().front();
         saver->savedText->text =
             "Saved to /home/player/Documents/Systems/system_2026-12-23_09-15-03.json";
+    }
+    if (view == View::Caption) {
+        game.captionText->text = "Jupiter, Saturn and the star merged into the Sun";
+        SetShown(game.caption, true);
     }
     play.Frames(2);
 }
@@ -86,6 +101,8 @@ const char* Landmark(View view) {
             return "Reset Warning";
         case View::SaveLine:
             return "Saved Text";
+        case View::Caption:
+            return "Caption Text";
     }
     return "";
 }
@@ -96,6 +113,8 @@ TEST(InterfaceLayout, EveryViewHoldsTheRulesAtEverySizeInEveryBuild) {
             for (const auto& [view, what] : kViews) {
                 SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + " at " +
                              std::to_string(s.ratio) + ", " + build + ", " + what);
+                // Captions are asked for before the scene is made, as the game's flag does.
+                DisplayOptions::captions = view == View::Caption;
                 ScriptedPlay play(ScriptFor(s, build, view));
                 play.Run();
                 bool inPlay = view != View::Menu && view != View::Credits && view != View::Systems;

@@ -9,6 +9,7 @@
 #include "app/version.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/sdl_backend.hpp"
+#include "play/announcements.hpp"
 #include "play/reset_game.hpp"
 
 namespace {
@@ -52,6 +53,14 @@ int main(int argc, char** argv) {
     if (!game.Open(*options, error)) {
         std::fprintf(stderr, "orrery: %s\n", error.c_str());
         return 1;
+    }
+    // The game's log stays in the game; the captions' lines also go to standard output, where a
+    // terminal's screen reader can read them.
+    if (options->captions) {
+        orrery::Announcer::onLine = [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        };
     }
     while (game.Step()) {
     }
