@@ -200,7 +200,8 @@ def faults_of(path):
         return
     for first, last, name in functions(text):
         if last - first > MOST_FUNCTION_LINES:
-            yield f"{path}:{first}: {name} takes {last - first} lines, more than {MOST_FUNCTION_LINES}"
+            lines = last - first
+            yield f"{path}:{first}: {name} takes {lines} lines, more than {MOST_FUNCTION_LINES}"
 
 
 def main(argv):
