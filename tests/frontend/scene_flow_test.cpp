@@ -12,6 +12,7 @@
 #include "frontend/load_script.hpp"
 #include "frontend/settings_file.hpp"
 #include "frontend/statistics_reader.hpp"
+#include "frontend/system_saver.hpp"
 #include "platform/application.hpp"
 #include "platform/clock.hpp"
 #include "platform/headless/headless_backend.hpp"
@@ -513,6 +514,67 @@ TEST_F(SceneFlow, EveryShippedSystemStartsFromTheListAsAGame) {
     }
     EXPECT_EQ(Rows().games.size(), shipped);
     EXPECT_FALSE(ChosenSystem::next) << "the chosen system went into its scene";
+}
+
+// Saved systems join the list as the folder is read, a page at a time for the screen: every
+// system on exactly one page, the newest saved first after the shipped ones, a damaged file
+// named and refused without leaving the list, and a link copied where the page offers one.
+TEST_F(SceneFlow, TheListsPagesHoldEverySystemOnceAndADamagedOneStaysInTheList) {
+    Screen::width = 640;
+    Screen::height = 480;
+    const std::string systems = SystemSaver::FolderPath();
+    const std::string text(ShippedSystems()[1].text);
+    for (const char* name : {"system_2026-12-20_08-00-00.json", "system_2026-12-21_08-00-00.json",
+                             "system_2026-12-22_08-00-00.json"})
+        testing::WriteText(systems + "/" + name, text);
+    testing::WriteText(systems + "/system_2026-12-23_08-00-00.json", "{\"planets\": [");
+    std::vector<std::pair<std::string, std::string>> copied;
+    SystemsMenu::onCopyLink = [&](const std::string& title, const std::string& link) {
+        copied.emplace_back(title, link);
+    };
+    Launch("webgl");
+    Frame();
+    ASSERT_EQ(Scene(), "intro web");
+    Click("Systems Button");
+    ASSERT_EQ(Scene(), "systems");
+    Frames(3);
+    SystemsMenu* menu = world->Find("Systems")->GetComponent<SystemsMenu>();
+    const std::size_t total = ShippedSystems().size() + 4;
+    ASSERT_EQ(menu->entries.size(), total);
+    ASSERT_LT(menu->pageSize, total) << "a small screen pages the list";
+    std::vector<std::string> seen;
+    for (std::size_t page = 0; page < menu->pageCount(); ++page) {
+        for (std::size_t k = 0; k < menu->slots.size(); ++k) {
+            if (!menu->slots[k].card->activeSelf()) continue;
+            seen.push_back(
+                menu->slots[k].caption->text.substr(0, menu->slots[k].caption->text.find('\n')));
+        }
+        Click("Older Button");
+    }
+    ASSERT_EQ(seen.size(), total);
+    for (std::size_t i = 0; i < ShippedSystems().size(); ++i)
+        EXPECT_EQ(seen[i], ShippedSystems()[i].title);
+    EXPECT_EQ(seen[ShippedSystems().size()], "2026-12-23 08:00:00");
+    EXPECT_EQ(seen.back(), "2026-12-20 08:00:00");
+    EXPECT_EQ(menu->page, menu->pageCount() - 1) << "the last page stays the last";
+
+    // The damaged one: named, refused, and the list stays.
+    std::size_t damaged = ShippedSystems().size();
+    while (menu->page * menu->pageSize > damaged)
+        Click("Newer Button");
+    std::size_t slot = damaged - menu->page * menu->pageSize;
+    EXPECT_NE(menu->slots[slot].caption->text.find("unreadable"), std::string::npos);
+    EXPECT_FALSE(menu->slots[slot].link->activeSelf()) << "nothing to share";
+    Click("System " + std::to_string(slot));
+    EXPECT_EQ(Scene(), "systems");
+    EXPECT_NE(menu->statusText->text.find("Cannot start"), std::string::npos);
+
+    // The newest readable one, shared as a link: its file as it stands.
+    Click("System Link " + std::to_string(slot + 1));
+    ASSERT_EQ(copied.size(), 1u);
+    EXPECT_EQ(copied[0].first, "2026-12-22 08:00:00");
+    EXPECT_EQ(copied[0].second, text);
+    SystemsMenu::onCopyLink = nullptr;
 }
 
 TEST_F(SceneFlow, TheSystemsListBacksOutAndAKioskCanHideIt) {

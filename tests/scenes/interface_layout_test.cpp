@@ -92,7 +92,7 @@ const char* Landmark(View view) {
         case View::Credits:
             return "Back Button";
         case View::Systems:
-            return "System 5";
+            return "System 0";
         case View::Placing:
             return "Drag Hint";
         case View::CameraWithBody:

@@ -251,6 +251,10 @@ bool UiPainter::PlayIcon(std::string_view name, float cx, float cy, float size, 
         Rect(cx - s * 0.8f, cy - s * 0.8f, s * 1.6f, stroke, c);
         Rect(cx - s * 0.8f, cy - s * 0.8f, stroke, s * 0.5f, c);
         Rect(cx + s * 0.8f - stroke, cy - s * 0.8f, stroke, s * 0.5f, c);
+    } else if (name == "link") {
+        // Two links of a chain.
+        Ring(cx - s * 0.28f, cy - s * 0.12f, s * 0.36f, stroke, c);
+        Ring(cx + s * 0.28f, cy + s * 0.12f, s * 0.36f, stroke, c);
     } else if (name == "focus") {
         Ring(cx, cy, s * 0.55f, stroke, c);
         Circle(cx, cy, s * 0.16f, c);
