@@ -153,6 +153,9 @@ void BuildSystemsScene(World& world) {
     layout->older = older;
     menu->newerButton = &newer->gameObject();
     menu->olderButton = &older->gameObject();
+    // Laid out as it is made, so that the first frame already shows the page and keys reach it.
+    menu->ShowPage();
+    layout->Arrange();
 }
 
 }  // namespace orrery
