@@ -21,10 +21,12 @@ constexpr Key kArrows[] = {Key::LeftArrow, Key::RightArrow, Key::UpArrow, Key::D
 
 constexpr float kCrossStart = 0.4f;   // of the view's smaller half extent, right of centre
 constexpr float kCrossReach = 0.95f;  // of the view's half extents
-constexpr float kCrossArm = 0.05f;    // of the view's smaller half extent
-constexpr float kMarkWidth = 0.01f;   // of the view's smaller half extent
-constexpr float kFirstAim = 100;      // points, across the line from the view centre
-constexpr float kAimHead = 14;        // points
+// Points on the screen, so that the cross frames a held item at every size of screen.
+constexpr float kCrossGap = 18;
+constexpr float kCrossArm = 20;
+constexpr float kMarkWidth = 3;
+constexpr float kFirstAim = 100;  // points, across the line from the view centre
+constexpr float kAimHead = 14;    // points
 constexpr Color kMarkColor{0.9f, 0.95f, 1, 0.9f};
 // Over the interface a drop adds nothing, as a finger lifted there would.
 constexpr Color kBlockedColor{1, 0.35f, 0.3f, 0.9f};
@@ -157,13 +159,15 @@ void KeyPlacement::Draw(const GameScript& game) {
         HideMarks();
         return;
     }
-    float scale = ViewScale(game);
-    float arm = kCrossArm * scale, width = kMarkWidth * scale;
+    // The plane's units to a point of the screen, where the camera looks straight at it.
+    float scale = 2 * game.camBounds.y * Screen::pixelRatio / static_cast<float>(Screen::height);
+    float gap = kCrossGap * scale, arm = kCrossArm * scale, width = kMarkWidth * scale;
     Vector3 c = CrossPoint(game);
     Vector2 onScreen = CrossOnScreen(game);
     Color color = UI::IsPointerOverElement(onScreen) ? kBlockedColor : kMarkColor;
-    SetMark(crossAcross, {c - Vector3(arm, 0, 0), c + Vector3(arm, 0, 0)}, color, width);
-    SetMark(crossUpright, {c - Vector3(0, arm, 0), c + Vector3(0, arm, 0)}, color, width);
+    const Vector3 ways[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+    for (std::size_t i = 0; i < crossTicks.size(); ++i)
+        SetMark(crossTicks[i], {c + ways[i] * gap, c + ways[i] * (gap + arm)}, color, width);
     Camera* camera = world().mainCamera();
     float length = std::sqrt(aim_.x * aim_.x + aim_.y * aim_.y);
     if (!aiming_ || !camera || length <= 0) {
@@ -185,7 +189,10 @@ void KeyPlacement::Draw(const GameScript& game) {
 }
 
 void KeyPlacement::HideMarks() {
-    for (const Ref<Line>& line : {crossAcross, crossUpright, aimShaft, aimHead}) {
+    for (const Ref<Line>& line : crossTicks) {
+        if (line) line->points.clear();
+    }
+    for (const Ref<Line>& line : {aimShaft, aimHead}) {
         if (line) line->points.clear();
     }
 }

@@ -5,7 +5,7 @@
 // Backspace puts it back. C turns the arrows to aiming a comet from the cross, and Enter
 // launches it as a swipe ending there would. All of it acts in placing mode only: in Cam Mode
 // the arrows pan.
-#include <optional>
+#include <array>
 
 #include "platform/component.hpp"
 #include "platform/input.hpp"
@@ -18,8 +18,10 @@ class GameScript;
 
 class KeyPlacement : public ComponentOf<KeyPlacement> {
   public:
-    // The cross's two bars and the comet's aim, an arrow, drawn in the plane of play.
-    Ref<Line> crossAcross, crossUpright, aimShaft, aimHead;
+    // The cross's four ticks, round a gap that a held item fits in, and the comet's aim, an
+    // arrow: drawn in the plane of play.
+    std::array<Ref<Line>, 4> crossTicks;
+    Ref<Line> aimShaft, aimHead;
     float crossSpeed = 0.6f;  // of the view's smaller half extent per second
     float aimSpeed = 240;     // points per second
     float longestAim = 480;   // points

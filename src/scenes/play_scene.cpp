@@ -404,9 +404,10 @@ void BuildPlayScene(World& world) {
     followedPath->line->color = {0.75f, 0.8f, 1.0f, 0.35f};
     followedPath->line->width = 0.03f;
     auto* keys = scripts->AddComponent<KeyPlacement>();
-    for (Ref<Line>* mark :
-         {&keys->crossAcross, &keys->crossUpright, &keys->aimShaft, &keys->aimHead})
-        *mark = scripts->AddComponent<Line>();
+    for (Ref<Line>& tick : keys->crossTicks)
+        tick = scripts->AddComponent<Line>();
+    keys->aimShaft = scripts->AddComponent<Line>();
+    keys->aimHead = scripts->AddComponent<Line>();
     // Last, so that every other part of the scene is awake when the chosen system goes in.
     if (ChosenSystem::next) scripts->AddComponent<ChosenSystemStart>();
 }
