@@ -199,4 +199,10 @@ void Input::ReleaseKey(Key key) {
     keysHeld_.erase(key);
 }
 
+void Input::LetGo() {
+    touches.clear();
+    held_ = {};
+    keysHeld_.clear();
+}
+
 }  // namespace orrery

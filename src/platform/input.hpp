@@ -148,6 +148,9 @@ class Input {
     static void Scroll(float notches);
     static void PressKey(Key key);
     static void ReleaseKey(Key key);
+    // Every finger, button and key held is let go without news of it, as when the device takes
+    // the input away: the coming frame sees nothing held and no release.
+    static void LetGo();
 
   private:
     static bool Held(int button, const std::array<bool, 3>& flags) {

@@ -106,10 +106,12 @@ constexpr Command kCommands[] = {
      "                                  print the values of a settings file\n",
      Plain<SettingsCommand>},
     {"soak",
-     "usage: orrery-lab soak [--frames N] [--seed N] [--platform pc|webgl|mobile]\n"
+     "usage: orrery-lab soak [--frames N] [--seed N] [--platform pc|webgl|mobile] [--out DIR]\n"
      "                                  play the play scene with seeded random input (default\n"
      "                                  1000000 frames, seed 1, pc), checking the body counts,\n"
-     "                                  finite positions and flat memory at every frame\n",
+     "                                  finite positions and flat memory at every frame; on a\n"
+     "                                  fault it writes the play script of the run up to it\n"
+     "                                  into DIR (default the working folder)\n",
      Plain<SoakCommand>},
 };
 

@@ -23,7 +23,8 @@ namespace {
 
 constexpr int kMaxScreenSide = 16384;
 constexpr double kMaxFrameTime = 3600;
-constexpr const char* kEventKinds[] = {"touch", "mouse", "wheel", "key", "resize", "call"};
+constexpr const char* kEventKinds[] = {"touch",  "mouse", "wheel", "key",
+                                       "resize", "call",  "load",  "letGo"};
 
 std::string Lower(std::string text) {
     for (char& c : text)
@@ -106,8 +107,10 @@ ScriptedKind ReadKind(const FieldReader& f, const Json& event, const std::string
         if (f.Has(kind)) given.push_back(kind);
     }
     if (given.size() != 1) {
-        throw ScriptError(path +
-                          ": expected exactly one of touch, mouse, wheel, key, resize, call");
+        std::string kinds;
+        for (const char* kind : kEventKinds)
+            kinds += (kinds.empty() ? "" : ", ") + std::string(kind);
+        throw ScriptError(path + ": expected exactly one of " + kinds);
     }
     std::string kind = given.front();
     if (kind == "touch") return ReadTouch(FieldReader(event["touch"], f.PathOf("touch")));
@@ -118,6 +121,15 @@ ScriptedKind ReadKind(const FieldReader& f, const Json& event, const std::string
         auto [width, height] = ReadScreenSize(f, "resize");
         return ScriptedResize{width, height};
     }
+    if (kind == "letGo") {
+        if (!f.Bool("letGo", false)) throw ScriptError(f.PathOf("letGo") + ": expected true");
+        return ScriptedLetGo{};
+    }
+    if (kind == "load") {
+        std::string scene = f.String("load", "");
+        if (scene.empty()) throw ScriptError(f.PathOf("load") + ": expected the name of a scene");
+        return ScriptedLoad{scene};
+    }
     std::string name = f.String("call", "");
     if (name.empty()) throw ScriptError(f.PathOf("call") + ": expected the name of an operation");
     return ScriptedCall{name};
@@ -125,7 +137,7 @@ ScriptedKind ReadKind(const FieldReader& f, const Json& event, const std::string
 
 ScriptedEvent ReadEvent(const Json& event, const std::string& path) {
     FieldReader f(event, path);
-    f.Only({"frame", "touch", "mouse", "wheel", "key", "resize", "call"});
+    f.Only({"frame", "touch", "mouse", "wheel", "key", "resize", "call", "load", "letGo"});
     if (!f.Has("frame")) throw ScriptError(f.PathOf("frame") + ": missing");
     ScriptedEvent e;
     e.frame = static_cast<int>(f.Integer("frame", 0, 0, kMaxFrames - 1));
@@ -217,6 +229,101 @@ PlayScript ReadPlayScript(const Json& json, ParticleLists* lists) {
     return script;
 }
 
+namespace {
+
+const char* PhaseName(TouchPhase phase) {
+    switch (phase) {
+        case TouchPhase::Began:
+            return "began";
+        case TouchPhase::Moved:
+            return "moved";
+        case TouchPhase::Stationary:
+            return "stationary";
+        case TouchPhase::Ended:
+            return "ended";
+        default:
+            return "cancelled";
+    }
+}
+
+void WritePoint(JsonWriter& json, const std::optional<Vector2>& at) {
+    if (at) json.Field("x", at->x).Field("y", at->y);
+}
+
+void WriteDevice(JsonWriter& json, const ScriptedTouch& touch) {
+    json.Key("touch").BeginObject().Field("id", touch.id).Field("phase", PhaseName(touch.phase));
+    WritePoint(json, touch.at);
+    json.EndObject();
+}
+
+void WriteDevice(JsonWriter& json, const ScriptedMouse& mouse) {
+    json.Key("mouse").BeginObject();
+    WritePoint(json, mouse.at);
+    if (mouse.down) json.Field("down", *mouse.down);
+    if (mouse.up) json.Field("up", *mouse.up);
+    json.EndObject();
+}
+
+void WriteKind(JsonWriter& json, const ScriptedKind& kind) {
+    std::visit(
+        [&json](const auto& e) {
+            using T = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<T, ScriptedTouch> || std::is_same_v<T, ScriptedMouse>) {
+                WriteDevice(json, e);
+            } else if constexpr (std::is_same_v<T, ScriptedWheel>) {
+                json.Field("wheel", e.notches);
+            } else if constexpr (std::is_same_v<T, ScriptedKey>) {
+                json.Key("key").BeginObject().Field("name", KeyName(e.key));
+                json.Field("down", e.down).EndObject();
+            } else if constexpr (std::is_same_v<T, ScriptedResize>) {
+                json.Key("resize").BeginArray().Value(e.width).Value(e.height).EndArray();
+            } else if constexpr (std::is_same_v<T, ScriptedCall>) {
+                json.Field("call", std::string_view(e.name));
+            } else if constexpr (std::is_same_v<T, ScriptedLoad>) {
+                json.Field("load", std::string_view(e.scene));
+            } else {
+                json.Field("letGo", true);
+            }
+        },
+        kind);
+}
+
+void WriteSessionFields(JsonWriter& json, const SessionOptions& session) {
+    json.Key("screen").BeginArray().Value(session.screenWidth).Value(session.screenHeight);
+    json.EndArray().Field("pixelRatio", session.pixelRatio).Field("frameTime", session.frameTime);
+    if (!session.frameTimes.empty()) {
+        json.Key("frameTimes").BeginArray(JsonLayout::Lines(4, 8));
+        for (float seconds : session.frameTimes)
+            json.Value(seconds);
+        json.EndArray();
+    }
+    if (session.seed) json.Field("seed", static_cast<std::int64_t>(*session.seed));
+}
+
+}  // namespace
+
+void WritePlayScript(const PlayScript& script, std::ostream& out) {
+    JsonWriter json(out, JsonFloats::Exact);
+    json.BeginObject(JsonLayout::Lines(2))
+        .Field("platform", std::string_view(script.session.platform))
+        .Field("scene", std::string_view(script.scene));
+    WriteSessionFields(json, script.session);
+    json.Field("utcStart", static_cast<std::int64_t>(script.utcStart))
+        .Field("ui", script.showInterface);
+    // News as a device gave it, several pieces for a finger in a frame among them.
+    if (CheckFingers(script.events)) json.Field("recorded", true);
+    if (script.system) json.Key("system").Raw(WriteSystem(*script.system));
+    json.Field("frames", script.frames).Key("events").BeginArray(JsonLayout::Lines(4));
+    for (const ScriptedEvent& event : script.events) {
+        json.BeginObject().Field("frame", event.frame);
+        WriteKind(json, event.kind);
+        json.EndObject();
+    }
+    json.EndArray().EndObject();
+    json.Finish();
+    out << '\n';
+}
+
 PlayRun::PlayRun(const PlayScript& script, std::shared_ptr<StatisticsRowSink> statisticsSink)
     : script_(script), session_(script.session), input_(script.events) {
     // The wall clock runs with the frames, so that the times a run records are reproducible.
@@ -247,17 +354,24 @@ PlayRun::~PlayRun() {
 }
 
 void PlayRun::Run() {
-    // The script counts frames from the start of the run, whatever ran before it.
-    session_.backend().feedInput = [this](int) { input_.Feed(session_.world(), framesRun_); };
     for (int i = 0; i < script_.frames; ++i) {
-        session_.world().Frame();
-        ++framesRun_;
-        if (input_.failure()) throw ScriptError(*input_.failure());
+        Step();
         if (afterFrame) afterFrame(framesRun_);
         // The game ends with the frame in which it was asked to quit.
         if (Application::quitRequested) break;
     }
+}
+
+void PlayRun::Step() {
+    // The script counts frames from the start of the run, whatever ran before it.
+    session_.backend().feedInput = [this](int) {
+        if (makeInput) makeInput(framesRun_);
+        input_.Feed(session_.world(), framesRun_);
+    };
+    session_.world().Frame();
     session_.backend().feedInput = nullptr;
+    ++framesRun_;
+    if (input_.failure()) throw ScriptError(*input_.failure());
 }
 
 std::string PlayRun::Report() {

@@ -30,6 +30,9 @@ struct PlayScript {
 
 // Throws a ScriptError naming the field when the script is malformed.
 PlayScript ReadPlayScript(const Json& json, ParticleLists* lists = nullptr);
+// The script as text that ReadPlayScript takes back to the same script, floats to the bit.
+// Throws a FieldError when its system holds what a file cannot carry.
+void WritePlayScript(const PlayScript& script, std::ostream& out);
 // What a play script's parse takes element by element: the asteroids and comets of its system.
 ParticleLists PlayScriptLists();
 
@@ -45,11 +48,17 @@ class PlayRun {
     ~PlayRun();
     // Throws a ScriptError when an event cannot be applied.
     void Run();
+    // Plays one frame as Run does, quit or not.
+    void Step();
     Session& session() { return session_; }
+    ScriptedInput& input() { return input_; }
     int framesRun() const { return framesRun_; }
     std::string Report();
     // Called after each frame with the count of frames run so far.
     std::function<void(int)> afterFrame;
+    // Called as each frame reads its input, with the frame's number, before the script's
+    // events of that frame: a driver that makes its input as it goes adds its events there.
+    std::function<void(int)> makeInput;
 
   private:
     const PlayScript& script_;

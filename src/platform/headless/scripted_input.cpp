@@ -1,5 +1,6 @@
 #include "platform/headless/scripted_input.hpp"
 
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -70,6 +71,11 @@ std::optional<std::string> CheckFingers(const std::vector<ScriptedEvent>& events
     std::vector<int> upAfterFrame;
     int frame = -1;
     for (const ScriptedEvent& e : events) {
+        if (std::holds_alternative<ScriptedLetGo>(e.kind)) {
+            down.clear();
+            upAfterFrame.clear();
+            continue;
+        }
         const auto* touch = std::get_if<ScriptedTouch>(&e.kind);
         if (!touch) continue;
         if (e.frame != frame) {
@@ -108,6 +114,19 @@ void ScriptedInput::Feed(World& world, int frame) {
     }
 }
 
+void ScriptedInput::Add(ScriptedEvent event) {
+    events_.push_back(std::move(event));
+}
+
+std::vector<ScriptedEvent> ScriptedInput::TakeApplied() {
+    auto applied = events_.begin() + static_cast<std::ptrdiff_t>(next_);
+    std::vector<ScriptedEvent> taken(std::make_move_iterator(events_.begin()),
+                                     std::make_move_iterator(applied));
+    events_.erase(events_.begin(), applied);
+    next_ = 0;
+    return taken;
+}
+
 void ScriptedInput::Apply(World& world, const ScriptedEvent& event) {
     std::visit(
         [&](const auto& e) {
@@ -123,9 +142,19 @@ void ScriptedInput::Apply(World& world, const ScriptedEvent& event) {
             } else if constexpr (std::is_same_v<T, ScriptedResize>) {
                 Screen::width = e.width;
                 Screen::height = e.height;
-            } else if (!CallControlNamed(world, e.name)) {
-                failure_ = event.path + ".call: no control of scene \"" + world.activeScene() +
-                           "\" is bound to \"" + e.name + "\"";
+            } else if constexpr (std::is_same_v<T, ScriptedCall>) {
+                if (!CallControlNamed(world, e.name)) {
+                    failure_ = event.path + ".call: no control of scene \"" + world.activeScene() +
+                               "\" is bound to \"" + e.name + "\"";
+                }
+            } else if constexpr (std::is_same_v<T, ScriptedLoad>) {
+                if (!world.HasScene(e.scene)) {
+                    failure_ = event.path + ".load: no scene named \"" + e.scene + "\"";
+                } else {
+                    world.LoadScene(e.scene);
+                }
+            } else {
+                Input::LetGo();
             }
         },
         event.kind);

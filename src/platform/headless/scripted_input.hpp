@@ -37,8 +37,14 @@ struct ScriptedResize {
 struct ScriptedCall {
     std::string name;
 };
+// The scene of that name, loaded at the end of the frame, as a scene's own change asks for it.
+struct ScriptedLoad {
+    std::string scene;
+};
+// Everything held is let go without news (Input::LetGo).
+struct ScriptedLetGo {};
 using ScriptedKind = std::variant<ScriptedTouch, ScriptedMouse, ScriptedWheel, ScriptedKey,
-                                  ScriptedResize, ScriptedCall>;
+                                  ScriptedResize, ScriptedCall, ScriptedLoad, ScriptedLetGo>;
 
 struct ScriptedEvent {
     int frame = 0;
@@ -65,6 +71,15 @@ class ScriptedInput {
     // applied and keeps its message.
     void Feed(World& world, int frame);
     const std::optional<std::string>& failure() const { return failure_; }
+
+    // For a driver that makes its input as the run goes: one more event, at the frame of the
+    // last or later. Feed applies it.
+    void Add(ScriptedEvent event);
+    // Every event so far, applied or not.
+    const std::vector<ScriptedEvent>& events() const { return events_; }
+    // Hands over the events applied so far and keeps only those still to come, so that a long
+    // run holds no more than its driver keeps.
+    std::vector<ScriptedEvent> TakeApplied();
 
   private:
     void Apply(World& world, const ScriptedEvent& event);

@@ -83,6 +83,15 @@ TEST(ScriptedInput, FingersComeDownMoveAndComeUpWithOneNewsAFrame) {
         {"a finger that comes down twice",
          {touch(0, 2, TouchPhase::Began, "e0"), touch(4, 2, TouchPhase::Began, "e1")},
          "e1.touch: finger 2 is already down"},
+        {"fingers let go are up at once and may come down again",
+         {touch(0, 0, TouchPhase::Began, "e0"), touch(0, 1, TouchPhase::Began, "e1"),
+          At(1, ScriptedLetGo{}, "e2"), touch(1, 1, TouchPhase::Began, "e3"),
+          touch(2, 0, TouchPhase::Began, "e4")},
+         nullptr},
+        {"a finger let go hears no more news",
+         {touch(0, 0, TouchPhase::Began, "e0"), At(3, ScriptedLetGo{}, "e1"),
+          touch(4, 0, TouchPhase::Moved, "e2")},
+         "e2.touch: finger 0 is not down"},
         {"a cancelled finger is up from the next frame",
          {touch(0, 0, TouchPhase::Began, "e0"), touch(1, 0, TouchPhase::Canceled, "e1"),
           touch(2, 0, TouchPhase::Stationary, "e2")},
@@ -96,6 +105,47 @@ TEST(ScriptedInput, FingersComeDownMoveAndComeUpWithOneNewsAFrame) {
             EXPECT_FALSE(fault) << c.name << ": " << *fault;
         }
     }
+}
+
+// A driver that makes its input as it goes (the soak) adds events frame by frame and takes the
+// applied ones away; a scene load waits for the end of the frame, and letting go leaves nothing
+// held and no news of a release.
+TEST(ScriptedInput, EventsAddedAsTheRunGoesLoadScenesAndLetGo) {
+    ResetServices();
+    HeadlessBackend backend;
+    World world(backend);
+    int builds = 0;
+    world.RegisterScene("next", [&builds](World&) { ++builds; });
+    ScriptedInput input({});
+
+    input.Add(At(0, ScriptedKey{Key::W, true}, "events[0]"));
+    input.Add(At(0, ScriptedMouse{Vector2(5, 6), 0, std::nullopt}, "events[1]"));
+    input.Add(At(0, ScriptedTouch{3, TouchPhase::Began, Vector2(1, 2)}, "events[2]"));
+    input.Feed(world, 0);
+    ASSERT_TRUE(Input::GetKey(Key::W) && Input::GetMouseButton(0) && Input::FindTouch(3));
+    std::vector<ScriptedEvent> taken = input.TakeApplied();
+    EXPECT_EQ(taken.size(), 3u);
+    EXPECT_TRUE(input.events().empty());
+
+    input.Add(At(1, ScriptedLetGo{}, "events[3]"));
+    input.Add(At(1, ScriptedLoad{"next"}, "events[4]"));
+    input.Add(At(2, ScriptedLoad{"nowhere"}, "events[5]"));
+    Input::BeginFrame();
+    input.Feed(world, 1);
+    EXPECT_FALSE(Input::GetKey(Key::W));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetMouseButtonUp(0)) << "letting go is not a release the game hears";
+    EXPECT_EQ(Input::FindTouch(3), nullptr);
+    EXPECT_EQ(Input::mousePosition, Vector3(5, 6, 0)) << "the pointer stays where it was";
+    EXPECT_EQ(builds, 0) << "the load waits for the end of the frame";
+    EXPECT_EQ(input.TakeApplied().size(), 2u);
+    EXPECT_EQ(input.events().size(), 1u) << "the event of the next frame stays";
+    world.Frame();
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(world.activeScene(), "next");
+
+    input.Feed(world, 2);
+    EXPECT_EQ(input.failure().value_or(""), "events[5].load: no scene named \"nowhere\"");
 }
 
 }  // namespace
