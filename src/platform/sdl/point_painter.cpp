@@ -27,12 +27,6 @@ float LightFall(float dist, float range) {
     return (1 - x * x) / (1 + 25 * x * x);
 }
 
-// m * v as glm sums it, written out so that it is inlined in the per-point loop.
-[[gnu::always_inline]] inline Vector4 Times(const Matrix4& m, float x, float y, float z, float w) {
-    auto row = [&](int i) { return (m[0][i] * x + m[1][i] * y) + (m[2][i] * z + m[3][i] * w); };
-    return {row(0), row(1), row(2), row(3)};
-}
-
 // The direction to a light in the view's axes, as long as the light's fall-off at the centre.
 Vector3 Towards(const PointShading& s, const glm::mat3& viewAxes, int i, Vector3 centre) {
     if (i >= s.lightCount) return Vector3(0);
@@ -64,19 +58,6 @@ float ZeroToOne(float value) {
 
 std::uint32_t Unorm8(float value) {
     return static_cast<std::uint32_t>(ZeroToOne(value) * 255.0f + 0.5f);
-}
-
-std::uint32_t FloatBits(float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-// The pixels [first, last) whose centres lie in [low, high): GL's rule for a point's square,
-// which takes a centre on its lower edge and leaves one on its upper edge.
-void Covered(float low, float high, int limit, int& first, int& last) {
-    first = std::max(0, static_cast<int>(std::ceil(low - 0.5f)));
-    last = std::min(limit, static_cast<int>(std::ceil(high - 0.5f)));
 }
 
 }  // namespace
@@ -130,40 +111,18 @@ void PointPainter::Paint(const std::vector<PackedPoint>& points, const PointShad
 // points are filed by band, in their order, in one run of `placed_`.
 bool PointPainter::PlaceChunk(const PackedPoint* points, std::size_t chunk, std::size_t begin,
                               std::size_t end, std::size_t chunks, const PointShading& s) {
-    thread_local std::vector<Placed> local;
+    thread_local std::vector<PlacedPoint> local;
     thread_local std::vector<std::uint32_t> counts;
     local.resize(end - begin);
     counts.assign(static_cast<std::size_t>(bands_), 0u);
-    const auto width = static_cast<float>(width_), height = static_cast<float>(height_);
-    // The batch's bodies mostly share one size.
-    std::uint16_t lastRadius = points[begin].radius;
-    float radius = FromHalf(lastRadius);
-    std::size_t placed = 0;
-    for (std::size_t i = begin; i < end; ++i) {
-        const PackedPoint& p = points[i];
-        Vector4 centre = Times(s.view, p.x, p.y, p.z, 1.0f);
-        Vector4 clip = Times(s.projection, centre.x, centre.y, centre.z, centre.w);
-        // GL keeps a point only when its centre lies in the view.
-        if (!(clip.w > 0) || std::abs(clip.x) > clip.w || std::abs(clip.y) > clip.w ||
-            std::abs(clip.z) > clip.w)
-            continue;
-        float x = (clip.x / clip.w * 0.5f + 0.5f) * width;
-        float y = (clip.y / clip.w * 0.5f + 0.5f) * height;
-        if (p.radius != lastRadius) lastRadius = p.radius, radius = FromHalf(p.radius);
-        float size = std::max(2.0f * radius * s.pixelsPerUnit / std::max(centre.z, 0.01f), 1.0f);
-        float half = size * 0.5f;
-        int x0, x1, y0, y1;
-        Covered(x - half, x + half, width_, x0, x1);
-        Covered(y - half, y + half, height_, y0, y1);
-        if (x0 >= x1 || y0 >= y1) continue;
-        Placed& o = local[placed++];
-        o.x = x, o.y = y, o.perPixel = 1 / half;
-        o.depthBits = FloatBits(clip.z / clip.w * 0.5f + 0.5f);
-        o.worldX = p.x, o.worldY = p.y, o.worldZ = p.z;
-        o.shade = p.shade;
-        o.x0 = static_cast<std::uint16_t>(x0), o.x1 = static_cast<std::uint16_t>(x1);
-        o.y0 = static_cast<std::uint16_t>(y0), o.y1 = static_cast<std::uint16_t>(y1);
-        for (int band = y0 / kBandRows; band <= (y1 - 1) / kBandRows; ++band)
+    PointScreen screen;
+    screen.view = s.view, screen.projection = s.projection;
+    screen.pixelsPerUnit = s.pixelsPerUnit;
+    screen.width = width_, screen.height = height_;
+    const std::size_t placed = PlacePoints(points + begin, end - begin, screen, local.data());
+    for (std::size_t k = 0; k < placed; ++k) {
+        const PlacedPoint& o = local[k];
+        for (int band = o.y0 / kBandRows; band <= (o.y1 - 1) / kBandRows; ++band)
             ++counts[static_cast<std::size_t>(band)];
     }
     std::size_t total = 0;
@@ -179,7 +138,7 @@ bool PointPainter::PlaceChunk(const PackedPoint* points, std::size_t chunk, std:
         next += count;
     }
     for (std::size_t k = 0; k < placed; ++k) {
-        const Placed& o = local[k];
+        const PlacedPoint& o = local[k];
         for (int band = o.y0 / kBandRows; band <= (o.y1 - 1) / kBandRows; ++band)
             placed_[counts[static_cast<std::size_t>(band)]++] = o;
     }
@@ -192,18 +151,18 @@ bool PointPainter::PlaceChunk(const PackedPoint* points, std::size_t chunk, std:
 // second shades each pixel once, for the point that won it, whose lights are found then. What
 // an earlier batch painted holds its colour, below any place, so it keeps a tie too.
 void PointPainter::PaintBand(int band, std::size_t chunks, const PointShading& s) {
-    thread_local std::vector<Placed> list;
+    thread_local std::vector<PlacedPoint> list;
     const int rowsFrom = band * kBandRows, rowsTo = std::min(height_, rowsFrom + kBandRows);
     const auto b = static_cast<std::size_t>(band);
     list.clear();
     for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
         const Segment& segment = segments_[b * chunks + chunk];
-        const Placed* from = placed_.data() + segment.start;
+        const PlacedPoint* from = placed_.data() + segment.start;
         list.insert(list.end(), from, from + segment.count);
     }
     Span mine{width_, 0};
     for (std::uint32_t k = 0; k < list.size(); ++k) {
-        const Placed& o = list[k];
+        const PlacedPoint& o = list[k];
         const int x0 = o.x0, x1 = o.x1;
         const int y0 = std::max<int>(o.y0, rowsFrom), y1 = std::min<int>(o.y1, rowsTo);
         mine.x0 = std::min(mine.x0, x0), mine.x1 = std::max(mine.x1, x1);
@@ -226,29 +185,39 @@ void PointPainter::PaintBand(int band, std::size_t chunks, const PointShading& s
 }
 
 void PointPainter::ShadeBand(int rowsFrom, int rowsTo, Span columns,
-                             const std::vector<Placed>& list, const PointShading& s) {
+                             const std::vector<PlacedPoint>& list, const PointShading& s) {
     const glm::mat3 viewAxes(s.view);
     const Vector3 colour(s.color.r, s.color.g, s.color.b);
     const Vector3 glow(s.emission.r, s.emission.g, s.emission.b);
     const Vector3 colour0(s.lightColor[0]), colour1(s.lightColor[1]);
-    // The point whose lights were found last: a point's pixels mostly come one after another.
-    std::uint32_t lit = ~0u;
-    Vector3 light0(0), light1(0);
-    float shade = 0;
+    // Each point's lights and shade, found when it first wins a pixel of the band; `stamp`
+    // tells this band's apart from what an earlier band left.
+    struct Lit {
+        Vector3 light0, light1;
+        float shade;
+        std::uint64_t stamp;
+    };
+    thread_local std::vector<Lit> lit;
+    thread_local std::uint64_t stamp = 0;
+    ++stamp;
+    if (lit.size() < list.size()) lit.resize(list.size(), Lit{Vector3(0), Vector3(0), 0, 0});
     for (int py = rowsFrom; py < rowsTo; ++py) {
         std::uint64_t* row = &pixels_[Index(0, py)];
         for (int px = columns.x0; px < columns.x1; ++px) {
             const std::uint64_t held = row[px];
             if ((held & kUnshaded) == 0 || held == kEmpty) continue;
             const auto k = static_cast<std::uint32_t>(held & 0x7fffffffu);
-            const Placed& o = list[k];
-            if (k != lit) {
+            const PlacedPoint& o = list[k];
+            Lit& l = lit[k];
+            if (l.stamp != stamp) {
                 Vector3 world(o.worldX, o.worldY, o.worldZ);
-                light0 = Towards(s, viewAxes, 0, world);
-                light1 = Towards(s, viewAxes, 1, world);
-                shade = 0.75f + 0.5f * (static_cast<float>(o.shade) / 65535.0f);
-                lit = k;
+                l.light0 = Towards(s, viewAxes, 0, world);
+                l.light1 = Towards(s, viewAxes, 1, world);
+                l.shade = 0.75f + 0.5f * (static_cast<float>(o.shade) / 65535.0f);
+                l.stamp = stamp;
             }
+            const Vector3 light0 = l.light0, light1 = l.light1;
+            const float shade = l.shade;
             const float perPixel = o.perPixel;
             float cx = (static_cast<float>(px) + 0.5f - o.x) * perPixel;
             float cy = (static_cast<float>(py) + 0.5f - o.y) * perPixel;

@@ -14,6 +14,7 @@
 
 #include "platform/math.hpp"
 #include "platform/sdl/impostor_packing.hpp"
+#include "platform/sdl/point_placing.hpp"
 
 namespace orrery {
 
@@ -62,16 +63,6 @@ class PointPainter {
     const std::vector<PaintedRect>& painted() const { return painted_; }
 
   private:
-    // A point where it falls on the screen: its centre in pixels, one over its half size, the
-    // depth GL gives its centre, the pixels [x0, x1) by [y0, y1) it covers, and its place in
-    // the world and shade, from which its lights are worked out only where it wins a pixel.
-    struct Placed {
-        float x, y, perPixel;
-        std::uint32_t depthBits;
-        std::uint16_t x0, x1, y0, y1;
-        float worldX, worldY, worldZ;
-        std::uint16_t shade;
-    };
     // A chunk's points that reach one band: `count` records from `start` in `placed_`.
     struct Segment {
         std::uint32_t start, count;
@@ -88,7 +79,7 @@ class PointPainter {
     bool PlaceChunk(const PackedPoint* points, std::size_t chunk, std::size_t begin,
                     std::size_t end, std::size_t chunks, const PointShading& s);
     void PaintBand(int band, std::size_t chunks, const PointShading& s);
-    void ShadeBand(int rowsFrom, int rowsTo, Span columns, const std::vector<Placed>& list,
+    void ShadeBand(int rowsFrom, int rowsTo, Span columns, const std::vector<PlacedPoint>& list,
                    const PointShading& s);
     void Gather();
 
@@ -96,7 +87,7 @@ class PointPainter {
     std::vector<std::uint64_t> pixels_;
     // Every chunk's placed points, band after band within the chunk; the chunks take their
     // room in whatever order they finish, and each band reads them back in the chunks' order.
-    std::vector<Placed> placed_;
+    std::vector<PlacedPoint> placed_;
     std::atomic<std::size_t> placedUsed_{0};
     // Band-major: band b's segment of chunk c at b * chunks + c.
     std::vector<Segment> segments_;
