@@ -11,6 +11,7 @@
 
 #include "app/game/game_loop.hpp"
 #include "app/game/options.hpp"
+#include "app/web/page_access.hpp"
 #include "frontend/settings_file.hpp"
 #include "frontend/system_file.hpp"
 #include "frontend/system_saver.hpp"
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
         Fail(error);
         return 1;
     }
+    orrery::web::ConnectPageAccess(*game->world());
     settingsMark = MarkOf(SettingsPath());
     // A saved system also goes into the page's address, so that copying the address shares it.
     orrery::SystemSaver::onSaved = [](const std::string& text) {

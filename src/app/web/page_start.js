@@ -64,6 +64,8 @@
     else console.warn('Platform ignored: "' + platform + '" is neither mobile nor webgl');
   }
 
+  args.push(...OrreryAccess.Flags(query));
+
   // A damaged code is refused here, whole, and the game starts as it would without it.
   let sharedSystem = null;
   const code = OrrerySystemAddress.CodeIn(location.hash);
