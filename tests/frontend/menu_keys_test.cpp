@@ -156,7 +156,7 @@ TEST_F(MenuKeys, EnterOrSpaceLeavesAttractModeForTheMenu) {
     for (Key key : {Key::Return, Key::Space}) {
         Launch("pc");
         ASSERT_EQ(Scene(), "attract");
-        Frame([key] { Input::PressKey(Key::A); });
+        Frame([] { Input::PressKey(Key::A); });
         Frame([] { Input::ReleaseKey(Key::A); });
         EXPECT_EQ(Scene(), "attract") << "another key stays";
         Tap(key);
