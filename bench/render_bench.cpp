@@ -204,10 +204,10 @@ void BM_Belt100kFrame1280x720(benchmark::State& state) {
 }
 BENCHMARK(BM_Belt100kFrame1280x720)->Unit(benchmark::kMillisecond)->Iterations(100);
 
-// The painter alone, without a window: a belt of 100,000 points 5 pixels across seen face on
-// from 15 units, as the belt frame shows it, packed and painted at 1280x720 on 1 and on every
-// hardware thread.
-void BM_PaintBelt100k(benchmark::State& state) {
+// The painter alone, without a window: a belt of 100,000 or 1,000,000 points 5 pixels across
+// seen face on from 15 units, as the belt frame shows it, packed and painted at 1280x720 on 1
+// and on every hardware thread.
+void BM_PaintBelt(benchmark::State& state) {
     ImpostorView view;
     view.view = Matrix4(1.0f);
     view.view[3] = Vector4(0, 0, 15, 1);
@@ -227,7 +227,7 @@ void BM_PaintBelt100k(benchmark::State& state) {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<float>(seed >> 8) / 16777216.0f;
     };
-    for (std::uint32_t i = 0; i < 100000; ++i) {
+    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(state.range(0)); ++i) {
         float r = 3.5f + 4.5f * next(), a = 6.2831853f * next();
         spheres.emplace_back(r * std::cos(a), r * std::sin(a), 0.1f * next(), 0.06f);
         seeds.push_back(i);
@@ -241,7 +241,7 @@ void BM_PaintBelt100k(benchmark::State& state) {
     shading.lightCount = 1;
     shading.lightPosition[0] = {0, 0, 0, 60};
     shading.lightColor[0] = {1.5f, 1.4f, 1.2f, 1};
-    TaskRunner tasks(state.range(0) ? static_cast<int>(state.range(0))
+    TaskRunner tasks(state.range(1) ? static_cast<int>(state.range(1))
                                     : TaskRunner::HardwareThreads());
     ImpostorPacker packer;
     PointPainter painter;
@@ -257,7 +257,11 @@ void BM_PaintBelt100k(benchmark::State& state) {
     state.counters["pack_ms"] = packMs / static_cast<double>(state.iterations());
     state.counters["points"] = static_cast<double>(packer.points().size());
 }
-BENCHMARK(BM_PaintBelt100k)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaintBelt)
+    ->ArgsProduct({{100000, 1000000}, {1, 0}})
+    ->ArgNames({"points", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace orrery

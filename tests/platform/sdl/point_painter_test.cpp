@@ -174,6 +174,95 @@ TEST(PointPainter, APointCoversThePixelsGlGivesItAndTheNearerPointWins) {
     EXPECT_NEAR(depth(197, 149), clip.z / clip.w * 0.5f + 0.5f, 1e-6f);
 }
 
+// The painter's rules the plain way, for a batch lit by its ambient light alone: every point
+// in turn over the pixels of its square and disc, a nearer one replacing what is there and an
+// equally near one not, each pixel then holding its point's depth and shade.
+std::vector<std::uint64_t> PaintedPlainly(const std::vector<PackedPoint>& points,
+                                          const PointShading& s, int width, int height) {
+    std::vector<std::uint64_t> pixels(static_cast<std::size_t>(width * height),
+                                      PointPainter::kEmpty);
+    for (const PackedPoint& p : points) {
+        Vector4 centre = s.view * Vector4(p.x, p.y, p.z, 1);
+        Vector4 clip = s.projection * centre;
+        if (!(clip.w > 0) || std::abs(clip.x) > clip.w || std::abs(clip.y) > clip.w ||
+            std::abs(clip.z) > clip.w)
+            continue;
+        float x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(width);
+        float y = (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(height);
+        float size =
+            std::max(2.0f * FromHalf(p.radius) * s.pixelsPerUnit / std::max(centre.z, 0.01f), 1.0f);
+        float half = size * 0.5f;
+        float depth = clip.z / clip.w * 0.5f + 0.5f;
+        std::uint32_t depthBits;
+        std::memcpy(&depthBits, &depth, sizeof depthBits);
+        float shade = 0.75f + 0.5f * (static_cast<float>(p.shade) / 65535.0f);
+        auto channel =
+            static_cast<std::uint64_t>(std::clamp(shade * s.ambient, 0.0f, 1.0f) * 255 + 0.5f);
+        const std::uint64_t value =
+            static_cast<std::uint64_t>(depthBits) << 32 | channel | channel << 8 | channel << 16;
+        for (int py = 0; py < height; ++py) {
+            for (int px = 0; px < width; ++px) {
+                float fx = static_cast<float>(px) + 0.5f, fy = static_cast<float>(py) + 0.5f;
+                if (fx < x - half || fx >= x + half || fy < y - half || fy >= y + half) continue;
+                float cx = (fx - x) * (1 / half), cy = (fy - y) * (1 / half);
+                std::uint64_t& held = pixels[static_cast<std::size_t>(py * width + px)];
+                if (cx * cx + cy * cy <= 1 &&
+                    (held == PointPainter::kEmpty || value >> 32 < held >> 32))
+                    held = value;
+            }
+        }
+    }
+    return pixels;
+}
+
+// Points spread over the view and a flat ring at one depth, where every overlap is a tie in
+// depth, from dots to points that reach over several bands of rows; many more points than a
+// chunk, so that the points of one pixel come from different chunks.
+TEST(PointPainter, PaintsWhatPaintingEveryPointInTurnGives) {
+    struct Case {
+        int width, height, count;
+        float radius;
+        bool ring;
+    };
+    const Case cases[] = {
+        {97, 61, 6000, 0.08f, false},  {160, 90, 5000, 0.02f, true},  {160, 90, 3000, 0.25f, true},
+        {240, 135, 4000, 0.6f, false}, {33, 270, 2500, 0.05f, false},
+    };
+    for (const Case& c : cases) {
+        PointShading s = Shading();
+        s.pixelsPerUnit = s.projection[1][1] * static_cast<float>(c.height) / 2;
+        s.lightCount = 0;
+        s.ambient = 1;
+        s.color = {1, 1, 1, 1};
+        std::vector<PackedPoint> points = Crowd(c.count);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            PackedPoint& p = points[i];
+            p.radius = ToHalf(c.radius * (0.5f + static_cast<float>(i % 7) / 6));
+            if (!c.ring) continue;
+            float a = 0.37f * static_cast<float>(i), r = 2 + 4 * static_cast<float>(i % 89) / 89;
+            p.x = r * std::cos(a), p.y = r * std::sin(a) * 0.55f, p.z = 0;
+        }
+        const std::vector<std::uint64_t> plainly = PaintedPlainly(points, s, c.width, c.height);
+        for (int threads : {1, 4}) {
+            TaskRunner tasks(threads);
+            PointPainter painter;
+            // Twice: a fresh painter finds out how much room the bands take; the second frame
+            // has it.
+            for (int frame = 0; frame < 2; ++frame) {
+                painter.Begin(c.width, c.height, tasks);
+                painter.Paint(points, s, tasks);
+                const std::vector<std::uint64_t> painted(painter.pixels(),
+                                                         painter.pixels() + c.width * c.height);
+                int differing = 0;
+                for (std::size_t i = 0; i < painted.size(); ++i)
+                    differing += painted[i] != plainly[i];
+                EXPECT_EQ(differing, 0) << c.width << "x" << c.height << ", radius " << c.radius
+                                        << ", " << threads << " threads, frame " << frame;
+            }
+        }
+    }
+}
+
 // The windowed renderer on SDL's offscreen driver with a planet and a belt of rocks about it.
 class PaintedPointsTest : public ::testing::Test {
   protected:
