@@ -112,7 +112,8 @@ void RecordingBackend::KeyReleased(Key key) {
     });
 }
 
-// The layout of a script written by hand: ten frame times to a line, an event to a line.
+// Laid out for a reader and a diff: a field to a line, ten frame times to a line, an event to a
+// line.
 std::string RecordingBackend::Script(const RecordingStart& start) const {
     JsonWriter json(JsonFloats::Exact);
     json.BeginObject(JsonLayout::Lines(2)).Field("recorded", true);
