@@ -123,17 +123,17 @@ void KeyPlacement::ToggleAim() {
                       : Vector2(0, kFirstAim);
 }
 
+// The cross stays in view, also when the screen shrinks or turns under it.
 void KeyPlacement::Steer(const GameScript& game) {
     Vector2 way = ArrowsHeld();
-    if (way.x == 0 && way.y == 0) return;
     float seconds = Time::deltaTime;
     if (aiming_) {
         aim_ += way * (aimSpeed * seconds);
         float length = std::sqrt(aim_.x * aim_.x + aim_.y * aim_.y);
         if (length > longestAim) aim_ *= longestAim / length;
-        return;
+    } else {
+        crossOffset_ += way * (crossSpeed * ViewScale(game) * seconds);
     }
-    crossOffset_ += way * (crossSpeed * ViewScale(game) * seconds);
     crossOffset_.x =
         std::clamp(crossOffset_.x, -kCrossReach * game.camBounds.x, kCrossReach * game.camBounds.x);
     crossOffset_.y =

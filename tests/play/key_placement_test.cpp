@@ -230,6 +230,23 @@ TEST(KeyPlacement, InCamModeTheArrowsPanAndTheKeysPlaceNothing) {
         EXPECT_TRUE(tick->points.empty()) << "no cross in Cam Mode";
 }
 
+TEST(KeyPlacement, TheCrossStaysInViewWhenHeldAgainstTheEdgeAndWhenTheScreenTurns) {
+    ScriptedPlay play(
+        Script("mobile", 200,
+               {KeyEvent(1, "RightArrow"), KeyEvent(1, "UpArrow"), KeyEvent(150, "UpArrow", false),
+                KeyEvent(150, "RightArrow", false), Resize(160, 390, 844)}));
+    Frozen(play).Run();
+    const GameScript& game = play.game();
+    Vector3 offset = Keys(play).CrossPoint(game) - game.camOffset;
+    EXPECT_LE(std::fabs(offset.x), game.camBounds.x);
+    EXPECT_LE(std::fabs(offset.y), game.camBounds.y);
+    EXPECT_GT(offset.x, 0.9f * game.camBounds.x) << "held right, it rests at the edge";
+    Vector2 onScreen = Keys(play).CrossOnScreen(game);
+    EXPECT_GT(onScreen.x, 0);
+    EXPECT_LT(onScreen.x, 390);
+    EXPECT_LT(onScreen.y, 844);
+}
+
 TEST(KeyPlacement, APickTakesEnterFromTheFocusedButton) {
     // Tab reaches a control; a pick then makes Enter drop instead of pressing it.
     ScriptedPlay play(Script("mobile", 12,

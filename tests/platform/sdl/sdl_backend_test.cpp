@@ -453,3 +453,71 @@ TEST_F(SdlBackendTest, TheOverlayLayerIsDrawnOverABodyInFrontOfIt) {
 
 }  // namespace
 }  // namespace orrery
+
+namespace orrery {
+namespace {
+
+void PushKey(Uint32 type, SDL_Keycode code, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = code;
+    e.key.repeat = repeat ? 1 : 0;
+    SdlBackend::PushEvent(e);
+}
+
+TEST_F(SdlBackendTest, AHeldKeysRepeatsAreNoNewPressesAndMinusAndShiftAreKeys) {
+    Open();
+    PushKey(SDL_KEYDOWN, SDLK_MINUS);
+    world->Frame();
+    EXPECT_TRUE(Input::GetKeyDown(Key::Minus));
+    for (int i = 0; i < 3; ++i) {
+        PushKey(SDL_KEYDOWN, SDLK_MINUS, true);
+        world->Frame();
+        EXPECT_FALSE(Input::GetKeyDown(Key::Minus)) << "repeat " << i;
+        EXPECT_FALSE(Input::AnyKeyPressed());
+        EXPECT_TRUE(Input::GetKey(Key::Minus));
+    }
+    PushKey(SDL_KEYUP, SDLK_MINUS);
+    PushKey(SDL_KEYDOWN, SDLK_RSHIFT);
+    PushKey(SDL_KEYDOWN, SDLK_KP_MINUS);
+    world->Frame();
+    EXPECT_TRUE(Input::GetKeyDown(Key::Minus)) << "the keypad's minus is the same key";
+    EXPECT_TRUE(Input::ShiftHeld());
+}
+
+TEST_F(SdlBackendTest, TheFocusRingShowsRoundTheFocusedButtonAndLeavesItsFaceAlone) {
+    Open();
+    AddCamera();
+    SceneObject* object = world->CreateObject("button");
+    auto* image = object->AddComponent<Image>();
+    image->anchor = Anchor::BottomLeft;
+    image->offset = {320, 180};
+    image->size = {160, 60};
+    image->color = {0.15f, 0.2f, 0.35f, 1};
+    auto* button = object->AddComponent<Button>();
+    button->anchor = image->anchor, button->offset = image->offset, button->size = image->size;
+    button->onClick = [] {};
+    world->RunFrames(1);
+    auto amber = [](Rgb c) { return c.r > 200 && c.g > 150 && c.b < 120; };
+    auto ringPixels = [&] {
+        Pixels pixels;
+        EXPECT_TRUE(backend->RenderToPixels(640, 360, pixels));
+        int ring = 0, inside = 0;
+        for (int y = 130; y < 230; ++y) {
+            for (int x = 220; x < 420; ++x) {
+                bool onFace = x > 242 && x < 398 && y > 152 && y < 208;
+                (onFace ? inside : ring) += amber(At(pixels, x, y));
+            }
+        }
+        EXPECT_EQ(inside, 0) << "the ring keeps off the button's face";
+        return ring;
+    };
+    EXPECT_EQ(ringPixels(), 0) << "no ring before a key moves the focus";
+    world->keyboardFocus().Move(*world, false);
+    world->RunFrames(1);
+    // Two long sides and two short ones, three pixels thick, a little outside the button.
+    EXPECT_GT(ringPixels(), 2 * 3 * (160 + 60));
+}
+
+}  // namespace
+}  // namespace orrery
