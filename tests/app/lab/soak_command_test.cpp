@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include "app/lab/soak_command.hpp"
+#include "platform/json_writer.hpp"
+#include "play/reset_game.hpp"
 #include "support/scripted_play.hpp"
 #include "support/temp_folder.hpp"
 
@@ -95,6 +99,151 @@ TEST(Soak, BooksThatDisagreeWithTheBodiesAreNamed) {
     EXPECT_EQ(CheckPlayBooks(game), std::nullopt);
 }
 
+// A fault planted for the test: after that many frames of play, the play scene holds four
+// bodies that pull. Its message carries the last planet's place to the bit, so that two runs
+// that meet it with the same message met it in the same state.
+using Check = std::function<std::optional<std::string>(const GameScript&)>;
+Check PlantedFault(int afterPlayFrames) {
+    return [playFrames = 0, afterPlayFrames](const GameScript& game) mutable {
+        std::optional<std::string> fault;
+        if (++playFrames < afterPlayFrames || game.planets.size() < 4) return fault;
+        const Planet& last = *game.planets.back();
+        return fault = "four planets, the last at " + FormatFloat(last.x) + " " +
+                       FormatFloat(last.y) + " moving " + FormatFloat(last.vx) + " " +
+                       FormatFloat(last.vy);
+    };
+}
+
+// The first frame after which the books or the planted fault fail in a replay, and how.
+struct Replayed {
+    std::optional<std::string> first;
+    int frames = 0;
+};
+
+Replayed Replay(const PlayScript& written, Check planted) {
+    std::ostringstream text;
+    WritePlayScript(written, text);
+    PlayScript script = ReadPlayScript(nlohmann::json::parse(text.str()));
+    ResetGame();
+    testing::TempDataDir fresh;
+    PlayRun run(script);
+    Replayed replayed;
+    // The soak's order: the books, then the planted fault, at every frame of play.
+    run.afterFrame = [&](int framesRun) {
+        GameScript* game = run.session().game();
+        if (!game) return;
+        std::optional<std::string> books = CheckPlayBooks(*game), fault = planted(*game);
+        if (!books) books = fault;
+        if (books && !replayed.first) {
+            replayed.first = "frame " + std::to_string(framesRun - 1) + ": " + *books;
+        }
+    };
+    run.Run();
+    replayed.frames = run.framesRun();
+    return replayed;
+}
+
+template <class Kind>
+long CountOf(const std::vector<ScriptedEvent>& events) {
+    return std::count_if(events.begin(), events.end(), [](const ScriptedEvent& e) {
+        return std::holds_alternative<Kind>(e.kind);
+    });
+}
+
+TEST(Soak, AViolationLeavesAPlayScriptThatMeetsItAgainInItsLastFrame) {
+    for (const char* platform : {"pc", "webgl", "mobile"}) {
+        SCOPED_TRACE(platform);
+        SoakOptions options;
+        options.platform = platform;
+        options.frames = 20000;
+        options.seed = 11;
+        // Belts soon pass so low a cap, and the player walks off letting go of what is held.
+        options.bodyCap = 150;
+        options.extraCheck = PlantedFault(12000);
+        SoakResult result;
+        {
+            ResetGame();
+            testing::TempDataDir data;
+            result = RunSoak(options);
+        }
+        ASSERT_TRUE(result.violationFrame)
+            << "the planted fault never came" << SoakReport(options, result);
+        ASSERT_TRUE(result.firstViolation);
+        EXPECT_EQ(result.script.frames, *result.violationFrame + 1);
+        EXPECT_EQ(result.script.session.platform, platform);
+        EXPECT_EQ(result.script.session.seed, options.seed);
+        ASSERT_FALSE(result.script.events.empty());
+        EXPECT_LT(result.script.events.back().frame, result.script.frames);
+        EXPECT_EQ(CheckFingers(result.script.events), std::nullopt)
+            << "the fingers come and go as a device reports them";
+
+        EXPECT_GT(CountOf<ScriptedLoad>(result.script.events), 0) << "the run came back to play";
+        EXPECT_GT(CountOf<ScriptedLetGo>(result.script.events), 0) << "the cap was passed";
+        Replayed replayed = Replay(result.script, PlantedFault(12000));
+        EXPECT_EQ(replayed.frames, result.script.frames);
+        EXPECT_EQ(replayed.first.value_or("none"), *result.firstViolation);
+    }
+}
+
+TEST(Soak, TheCommandNamesTheScriptItWroteAndPlayingItEndsInTheFaultsState) {
+    testing::TempFolder folder;
+    SoakOptions options;
+    options.frames = 6000;
+    options.seed = 5;
+    options.platform = "mobile";
+    options.scriptFolder = folder / "scripts";
+    options.extraCheck = PlantedFault(1000);
+    std::ostringstream out, err;
+    {
+        ResetGame();
+        testing::TempDataDir data;
+        EXPECT_EQ(ReportSoak(options, out, err), 1);
+    }
+    nlohmann::json report = nlohmann::json::parse(out.str());
+    EXPECT_GE(report["violations"].get<int>(), 1);
+    const std::string violation = report["firstViolation"];
+    std::string path = SoakScriptPath(options);
+    EXPECT_EQ(path, folder / "scripts/soak-mobile-5.play.json");
+    EXPECT_EQ(err.str(), "orrery-lab soak: " + violation + "\norrery-lab soak: orrery-lab play " +
+                             path + " plays the run to that frame\n");
+
+    Outcome played = RunLab(folder, "play " + path);
+    ASSERT_EQ(played.status, 0) << played.err;
+    nlohmann::json state = nlohmann::json::parse(played.out);
+    const nlohmann::json& planets = state["planets"];
+    ASSERT_EQ(planets.size(), 4u);
+    const nlohmann::json& last = planets.back();
+    std::string where = "four planets, the last at " + FormatFloat(last["x"].get<float>()) + " " +
+                        FormatFloat(last["y"].get<float>()) + " moving " +
+                        FormatFloat(last["vx"].get<float>()) + " " +
+                        FormatFloat(last["vy"].get<float>());
+    EXPECT_NE(violation.find(": " + where), std::string::npos) << violation << " vs " << where;
+}
+
+TEST(Soak, AFolderTheScriptCannotGoToIsToldInOneLineAndTheReportStillComes) {
+    testing::TempFolder folder;
+    testing::WriteText(folder / "file", "not a folder");
+    SoakOptions options;
+    options.frames = 3000;
+    options.scriptFolder = folder / "file/scripts";
+    options.extraCheck = [](const GameScript&) -> std::optional<std::string> { return "planted"; };
+    std::ostringstream out, err;
+    {
+        ResetGame();
+        testing::TempDataDir data;
+        EXPECT_EQ(ReportSoak(options, out, err), 1);
+    }
+    nlohmann::json report = nlohmann::json::parse(out.str());
+    EXPECT_EQ(report["frames"], 3000) << "the run goes on to its end";
+    std::string lines = err.str();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << lines;
+    EXPECT_EQ(lines.rfind("orrery-lab soak: frame ", 0), 0u) << lines;
+    EXPECT_NE(lines.find("\norrery-lab soak: the play script could not be written: "),
+              std::string::npos)
+        << lines;
+    EXPECT_FALSE(std::filesystem::exists(folder / "file/scripts")) << lines;
+}
+
 TEST(Soak, BadFlagsAreRefusedWithOneLineBeforeAnythingRuns) {
     const std::vector<std::vector<std::string>> cases = {
         {"--frames", "0"},
@@ -106,6 +255,8 @@ TEST(Soak, BadFlagsAreRefusedWithOneLineBeforeAnythingRuns) {
         {"--seed", "4294967296"},
         {"--platform", "ios"},
         {"--platform", "pc\nx"},
+        {"--out", ""},
+        {"--out"},
         {"--bogus"},
         {"extra"},
     };
