@@ -40,11 +40,11 @@ if(TARGET orrery)
   set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
   # No statistics on the web: the page links no SQLite.
   set_property(TARGET orrery PROPERTY SOURCES ${WEB_DIR}/page_main.cpp ${WEB_DIR}/no_statistics.cpp
-    ${WEB_DIR}/page_access.cpp ${WEB_STRTOD})
+    ${WEB_DIR}/page_access.cpp ${WEB_DIR}/system_links.cpp ${WEB_STRTOD})
   set_property(TARGET orrery PROPERTY ORRERY_NO_STATISTICS ON)
   target_link_options(orrery PRIVATE -Wl,--wrap=strtod -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2
     -sMAX_WEBGL_VERSION=2 -lidbfs.js
-    "-sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,UTF8ToString"
+    "-sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,UTF8ToString,ccall"
     # SDL's sound calls these by name from inline JavaScript, which pulls in no library code;
     # the names begin with $, which survives the build tools only inside a file.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web_library_functions.json"
@@ -59,7 +59,7 @@ if(TARGET orrery)
   endif()
   # The page's own files beside the program, and its icons, drawn by a script at build time.
   foreach(page_file index.html page_start.js system_address.js service_worker.js
-          manifest.webmanifest page_access.js)
+          manifest.webmanifest page_access.js system_links.js)
     configure_file(${WEB_DIR}/${page_file} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${page_file} COPYONLY)
   endforeach()
   set(ICON_SCRIPT ${PROJECT_SOURCE_DIR}/scripts/web/make_icons.mjs)

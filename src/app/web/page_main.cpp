@@ -12,6 +12,7 @@
 #include "app/game/game_loop.hpp"
 #include "app/game/options.hpp"
 #include "app/web/page_access.hpp"
+#include "app/web/system_links.hpp"
 #include "frontend/settings_file.hpp"
 #include "frontend/system_file.hpp"
 #include "frontend/system_saver.hpp"
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
             },
             text.c_str(), text.size());
     };
+    orrery::web::OfferSystemLinks();
     emscripten_set_main_loop(Frame, 0, false);
     return 0;
 }

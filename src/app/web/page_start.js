@@ -167,6 +167,7 @@
       }
     }],
     orreryPersist: persist,
+    orreryCopyLink: (title, text) => OrrerySystemLinks.CopyLink(title, text),
     // Saves follow one another in order; the address names the last that fits one.
     orrerySystemSaved: (text) => {
       persist();
