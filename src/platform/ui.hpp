@@ -64,6 +64,8 @@ class Image : public ComponentOf<Image, UIElement> {
 class Button : public ComponentOf<Button, UIElement> {
   public:
     std::string action;
+    // What a screen reader says for it; empty: its caption.
+    std::string label;
     std::function<void()> onClick;
 };
 

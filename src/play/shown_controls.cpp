@@ -13,6 +13,7 @@ constexpr const char* kPickKeyNames[] = {"1", "2", "3", "4", "5", "6", "7", "8",
 
 // A button says what its caption says, shown or not (a narrow screen shows the icon alone).
 std::string LabelOf(const Button& button) {
+    if (!button.label.empty()) return button.label;
     for (const Transform* child : button.transform().children()) {
         const auto* caption = child->gameObject().GetComponent<Text>();
         if (caption && !caption->text.empty()) return caption->text;

@@ -127,6 +127,12 @@ void SystemsMenu::ShowPage() {
         if (slot.card) slot.card->SetActive(shown);
         if (!shown) continue;
         if (slot.caption) slot.caption->text = Caption(entries[index]);
+        if (auto* button = slot.card->GetComponent<Button>())
+            button->label =
+                entries[index].title + ", " +
+                (entries[index].detail.empty() ? "not read yet" : entries[index].detail);
+        if (auto* button = slot.link ? slot.link->GetComponent<Button>() : nullptr)
+            button->label = "Copy the link to " + entries[index].title;
         if (slot.picture) {
             // A saved system has no picture of its own: the save control's sign stands for it.
             slot.picture->picture = PictureFor(index);

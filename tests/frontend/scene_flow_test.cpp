@@ -24,6 +24,7 @@
 #include "platform/time.hpp"
 #include "platform/world.hpp"
 #include "play/game_script.hpp"
+#include "play/shown_controls.hpp"
 #include "play/systems_menu.hpp"
 #include "scenes/scenes.hpp"
 #include "simulation/globals.hpp"
@@ -542,6 +543,13 @@ TEST_F(SceneFlow, TheListsPagesHoldEverySystemOnceAndADamagedOneStaysInTheList) 
     const std::size_t total = ShippedSystems().size() + 4;
     ASSERT_EQ(menu->entries.size(), total);
     ASSERT_LT(menu->pageSize, total) << "a small screen pages the list";
+    // A screen reader hears each card in one line, and what each link is for.
+    for (const ShownControl& control : ShownControls(*world))
+        EXPECT_EQ(control.label.find('\n'), std::string::npos) << control.label;
+    EXPECT_EQ(menu->slots[0].card->GetComponent<Button>()->label,
+              std::string(ShippedSystems()[0].title) + ", " + menu->entries[0].detail);
+    EXPECT_EQ(menu->slots[0].link->GetComponent<Button>()->label,
+              "Copy the link to " + std::string(ShippedSystems()[0].title));
     std::vector<std::string> seen;
     for (std::size_t page = 0; page < menu->pageCount(); ++page) {
         for (std::size_t k = 0; k < menu->slots.size(); ++k) {

@@ -5,7 +5,8 @@
 // does not send them, from the second visit on).
 const kCache = 'orrery-1';
 const kFiles = ['./', 'index.html', 'page_start.js', 'system_address.js', 'page_access.js',
-  'system_links.js', 'manifest.webmanifest', 'icon-48.png', 'icon-192.png', 'icon-512.png', 'orrery.js', 'orrery.wasm', 'orrery.data'];
+  'system_links.js', 'manifest.webmanifest', 'icon-48.png', 'icon-192.png', 'icon-512.png',
+  'orrery.js', 'orrery.wasm', 'orrery.data'];
 // Kept where the host has them: a page may be served without its threads build.
 const kThreadsFiles = ['orrery-threads.js', 'orrery-threads.wasm', 'orrery-threads.worker.js',
   'orrery-threads.data'];
