@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/lab/display_flags.hpp"
 #include "app/lab/fleet_command.hpp"
 #include "app/lab/json_reader.hpp"
 #include "app/lab/lab_folders.hpp"
@@ -121,7 +122,9 @@ constexpr const char* kFolders =
     "scratch folder.\n"
     "run, play, shot and soak take --isa scalar|sse|avx2|avx512|simd128 (the simulation's vector\n"
     "loops; default the widest this processor runs, simd128 in the web build) and --threads N\n"
-    "(default every hardware thread); every choice gives the same result.\n";
+    "(default every hardware thread); every choice gives the same result.\n"
+    "play and shot also take the game's --captions (its lines written to the log),\n"
+    "--contrast more|normal and --reduced-motion.\n";
 
 void WriteUsage(std::ostream& out) {
     for (const Command& command : kCommands) {
@@ -154,6 +157,8 @@ int Dispatch(int argc, char** argv, std::ostream& out, std::ostream& err, Comman
     if (!machine.error().empty()) return Fail(err, machine.error());
     LabFolders folders(argc, argv);
     if (!folders.error().empty()) return Fail(err, folders.error());
+    DisplayFlags display(argc, argv);
+    if (!display.error().empty()) return Fail(err, display.error());
     if (argc == 2 && std::string_view(argv[1]) == "--help") {
         WriteUsage(out);
         return 0;
