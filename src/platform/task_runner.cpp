@@ -26,10 +26,9 @@ constexpr int kPausesPerLook = 64;
 
 constexpr std::uint64_t kIndexBits = 0xFFFFFFFFull;
 
-// What a job costs to hand out beyond its chunks, measured with `orrery_bench --compare` at the
-// sizes where one thread and all come out even: the job's line and the chunk counters crossing
-// to the workers and the results back, and a sleeper's wake when one must be woken.
-constexpr double kAwakeHandOff = 4000, kAsleepHandOff = 30000;
+// A wake costs the waker 3-5 microseconds of system call on a virtual machine, so the caller
+// wakes two sleepers and goes to its chunks, and the workers it woke wake the rest.
+constexpr std::size_t kCallerWakes = 2;
 
 void Pause() {
 #ifdef ORRERY_X86
@@ -100,10 +99,12 @@ void TaskRunner::Start(int threads) {
 
 double TaskRunner::HandOffNanoseconds() const {
     if (workers_.empty()) return 0;
-    for (const Sleeper& sleeper : sleepers_) {
-        if (sleeper.asleep.load(std::memory_order_relaxed)) return kAsleepHandOff;
-    }
-    return kAwakeHandOff;
+    // A few workers still asleep just after a wake, or left asleep by a job of few chunks, are
+    // woken by the others; the caller waits for wakes only when most of them sleep.
+    std::size_t asleep = 0;
+    for (const Sleeper& sleeper : sleepers_)
+        asleep += sleeper.asleep.load(std::memory_order_relaxed) ? 1 : 0;
+    return 2 * asleep > workers_.size() ? kAsleepHandOff : kAwakeHandOff;
 }
 
 void TaskRunner::MakeRoomForCaller() {
@@ -157,9 +158,10 @@ int TaskRunner::HardwareThreads() {
     return n == 0 ? 1 : static_cast<int>(n);
 }
 
-void TaskRunner::WakeSleepers(std::uint32_t generation) {
+void TaskRunner::WakeSleepers(std::uint32_t generation, std::size_t most) {
     std::uint64_t left = toWake_.load(std::memory_order_relaxed);
-    while (GenerationOf(left) == generation && (left & kIndexBits) > 0) {
+    for (std::size_t woken = 0;
+         woken < most && GenerationOf(left) == generation && (left & kIndexBits) > 0;) {
         if (!toWake_.compare_exchange_weak(left, left - 1, std::memory_order_relaxed)) continue;
         Sleeper& sleeper = sleepers_[left & kIndexBits];
         // Sequentially consistent with the sleeper's own flag and its look at the ticket, and
@@ -168,6 +170,7 @@ void TaskRunner::WakeSleepers(std::uint32_t generation) {
         if (sleeper.asleep.load()) {
             sleeper.wakes.fetch_add(1);
             sleeper.wakes.notify_one();
+            ++woken;
         }
         left = toWake_.load(std::memory_order_relaxed);
     }
@@ -187,7 +190,7 @@ void TaskRunner::Publish(const Job& job) {
     // A job of a few chunks wakes no more workers than it can keep busy.
     toWake_.store(base | std::min(workers_.size(), job.chunks - 1), std::memory_order_relaxed);
     posted_.ticket.store(base | kOpen);
-    WakeSleepers(generation_);
+    WakeSleepers(generation_, kCallerWakes);
 }
 
 bool TaskRunner::ReadJob(std::uint64_t ticket, Job& job) const {
@@ -283,7 +286,7 @@ void TaskRunner::WorkerLoop(std::size_t own) {
         Job job;
         if (!ReadJob(ticket, job)) continue;
         seen = GenerationOf(ticket);
-        WakeSleepers(seen);
+        WakeSleepers(seen, workers_.size());
         TakeChunks(job, seen, own);
     }
 }

@@ -64,7 +64,10 @@ class TaskRunner {
 
     // Whether a job that takes that long on one thread gains from the workers.
     bool Pays(double nanoseconds) const {
-        return !workers_.empty() && nanoseconds >= HandOffNanoseconds();
+        // A job shorter than the cheapest hand-off is judged without asking after the workers,
+        // whose flags lie in their own caches.
+        return !workers_.empty() && nanoseconds >= kAwakeHandOff &&
+               (nanoseconds >= kAsleepHandOff || nanoseconds >= HandOffNanoseconds());
     }
 
     // The processor that thread (0 is the caller) keeps to, or -1 where threads are not kept.
@@ -91,10 +94,15 @@ class TaskRunner {
     struct alignas(64) Run {
         std::atomic<std::uint64_t> next{0};
     };
+    // What a job costs to hand out beyond its chunks, measured with `orrery_bench --compare` at
+    // the sizes where one thread and all come out even: the job's line and the chunk counters
+    // crossing to the workers and the results back, and a sleeper's wake when one must be woken.
+    static constexpr double kAwakeHandOff = 4000, kAsleepHandOff = 100000;
+
     // A worker sleeps on its own word. A wake costs the waker a system call and reaches the
-    // sleeper tens of microseconds later, so every thread that sees a new job, the caller
-    // first, wakes sleepers until none is left, each taking the next from a shared count; the
-    // threads it wakes join in, and the wake spreads faster than one thread could send it.
+    // sleeper microseconds later, so the caller wakes a few sleepers and every worker that sees
+    // the job wakes more, each taking the next from a shared count: the wake spreads faster than
+    // one thread could send it, and the caller soon turns to its chunks.
     struct alignas(64) Sleeper {
         std::atomic<std::uint32_t> wakes{0};
         std::atomic<bool> asleep{false};
@@ -122,8 +130,8 @@ class TaskRunner {
     void WorkerLoop(std::size_t own);
     // Sleeps until a job later than that generation comes, or the runner stops.
     void Sleep(std::size_t own, std::uint32_t seen);
-    // Wakes the sleepers still left for the job of that generation.
-    void WakeSleepers(std::uint32_t generation);
+    // Wakes at most `most` of the sleepers still left for the job of that generation.
+    void WakeSleepers(std::uint32_t generation, std::size_t most);
 
     std::vector<std::thread> workers_;
     std::vector<Run> runs_;

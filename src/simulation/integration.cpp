@@ -299,6 +299,10 @@ void GameState::MovePlanets(TaskRunner& tasks) {
     }
     if (shared) {
         const Vector3 reference = ReferencePosition();
+        // Under a parent that neither moves, turns nor scales, a planet stands where it is;
+        // the way through its parent's transforms could at most turn -0 into +0.
+        const Transform* parent = planets[0]->transform().parent();
+        const bool direct = !parent || parent->IsIdentityChain();
         const std::size_t chunks = Chunks(n - 1, kPlanetsPerChunk);
         GrowTo(chunkEscape, chunks);
         tasks.ParallelFor(
@@ -307,7 +311,8 @@ void GameState::MovePlanets(TaskRunner& tasks) {
                 chunkEscape[c] = -1;
                 for (std::size_t m = b + 1; m <= e; ++m) {
                     MovePlanet(m);
-                    if (Escaped(reference, planets[m]->StandingPosition()))
+                    const Planet& p = *planets[m];
+                    if (Escaped(reference, direct ? Vector3{p.x, p.y, p.z} : p.StandingPosition()))
                         chunkEscape[c] = static_cast<std::int64_t>(m);
                 }
             },
