@@ -130,17 +130,20 @@ struct Probe {
     std::vector<unsigned> near;
     bench::ProbeArrays arrays{};
 
-    explicit Probe(const GameScript& game) {
+    // With ownPairs, the particles are the planets themselves: the probe then times every
+    // planet against every planet, twice the planet pairs of a cycle.
+    explicit Probe(const GameScript& game, bool ownPairs = false) {
         for (const Planet* p : game.planets) {
             px.push_back(p->x);
             py.push_back(p->y);
             mass.push_back(p->mass);
             reach.push_back(p->radius / 10);
+            if (ownPairs) x.push_back(p->x), y.push_back(p->y);
         }
         for (const Asteroid& a : game.asteroids)
-            x.push_back(a.x), y.push_back(a.y);
+            if (!ownPairs) x.push_back(a.x), y.push_back(a.y);
         for (const Comet* c : game.comets)
-            x.push_back(c->x), y.push_back(c->y);
+            if (!ownPairs) x.push_back(c->x), y.push_back(c->y);
         std::size_t padded = (x.size() + 15) / 16 * 16;
         x.resize(padded);
         y.resize(padded);
@@ -229,6 +232,15 @@ void MeasureScale(const Scale& s, const std::vector<int>& threadCounts, bool qui
     }
     std::printf("  limit probe: %s on one thread, %.3g planet-particle pairs/s\n", width,
                 particlePairs / Median(reps, [&] { probe.Run(); }));
+    if (n > 1) {
+        // The same bare pull over the planets' own pairs: a cycle that takes each pair once
+        // cannot take its planet rows faster than this.
+        const Probe own(game, true);
+        const double evaluations = n * double(own.x.size());
+        const double limit = Median(reps, [&] { own.Run(); }) * planetPairs / evaluations;
+        std::printf("  planet pairs at the probe's speed: %.3f ms (%.3g pairs/s)\n", limit * 1e3,
+                    planetPairs / limit);
+    }
     // Every width beside the widest, so that each form of the kernel has its own bare limit.
     for (const char* other : {"avx512", "avx2"}) {
         if (std::string_view(other) == width) continue;

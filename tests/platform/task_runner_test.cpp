@@ -143,6 +143,23 @@ TEST(TaskRunner, AResizedRunnerRunsEveryChunkOnceAtItsNewSize) {
     }
 }
 
+// Handing a job to sleeping workers costs their wakes: a job of some tens of microseconds is
+// worth it while they watch for work, not once they sleep; a long one always is, and a short
+// one never.
+TEST(TaskRunner, WhetherAJobPaysFollowsWhetherTheWorkersSleep) {
+    TaskRunner runner(5);
+    runner.ParallelFor(40, 1, [](std::size_t, std::size_t, std::size_t) {
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    });
+    EXPECT_TRUE(runner.Pays(50000)) << "workers just done with a job still watch for the next";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (runner.Pays(50000) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(runner.Pays(50000)) << "workers idle for long sleep, and waking them costs more";
+    EXPECT_TRUE(runner.Pays(1e7)) << "ten milliseconds of work pay for any wake";
+    EXPECT_FALSE(runner.Pays(1000)) << "a microsecond never pays";
+}
+
 // A chunk that takes long holds up its thread: the others take the rest of its share, and the
 // call still returns only after the slow chunk is done.
 TEST(TaskRunner, OtherThreadsTakeTheShareOfAThreadHeldUpAndTheCallWaitsForIt) {
