@@ -148,11 +148,18 @@ TEST(TaskRunner, AResizedRunnerRunsEveryChunkOnceAtItsNewSize) {
 // one never.
 TEST(TaskRunner, WhetherAJobPaysFollowsWhetherTheWorkersSleep) {
     TaskRunner runner(5);
-    runner.ParallelFor(40, 1, [](std::size_t, std::size_t, std::size_t) {
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-    });
-    EXPECT_TRUE(runner.Pays(50000)) << "workers just done with a job still watch for the next";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // Many short chunks keep every worker busy to the job's end; a busy machine may take a few
+    // tries before the workers are seen watching.
+    std::atomic<std::uint64_t> sink{0};
+    bool watching = false;
+    while (!watching && std::chrono::steady_clock::now() < deadline) {
+        runner.ParallelFor(20000, 1, [&](std::size_t i, std::size_t, std::size_t) {
+            sink.fetch_add(i, std::memory_order_relaxed);
+        });
+        watching = runner.Pays(50000);
+    }
+    EXPECT_TRUE(watching) << "workers just done with a job watch for the next";
     while (runner.Pays(50000) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(runner.Pays(50000)) << "workers idle for long sleep, and waking them costs more";
