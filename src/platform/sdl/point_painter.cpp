@@ -79,6 +79,8 @@ void PointPainter::Begin(int width, int height, TaskRunner& tasks) {
     });
     painted_.clear();
     bandSpans_.assign(static_cast<std::size_t>(bands_), Span{width_, 0});
+    tileWords_ = static_cast<std::size_t>((width_ + kTileColumns * 64 - 1) / (kTileColumns * 64));
+    bandTiles_.assign(static_cast<std::size_t>(bands_) * tileWords_, 0);
 }
 
 void PointPainter::Paint(const std::vector<PackedPoint>& points, const PointShading& shading,
@@ -161,11 +163,14 @@ void PointPainter::PaintBand(int band, std::size_t chunks, const PointShading& s
         list.insert(list.end(), from, from + segment.count);
     }
     Span mine{width_, 0};
+    std::uint64_t* tiles = &bandTiles_[b * tileWords_];
     for (std::uint32_t k = 0; k < list.size(); ++k) {
         const PlacedPoint& o = list[k];
         const int x0 = o.x0, x1 = o.x1;
         const int y0 = std::max<int>(o.y0, rowsFrom), y1 = std::min<int>(o.y1, rowsTo);
         mine.x0 = std::min(mine.x0, x0), mine.x1 = std::max(mine.x1, x1);
+        for (int t = x0 / kTileColumns; t <= (x1 - 1) / kTileColumns; ++t)
+            tiles[t >> 6] |= std::uint64_t{1} << (t & 63);
         const std::uint64_t key = static_cast<std::uint64_t>(o.depthBits) << 32 | kUnshaded | k;
         const float perPixel = o.perPixel;
         for (int py = y0; py < y1; ++py) {
@@ -233,11 +238,24 @@ void PointPainter::ShadeBand(int rowsFrom, int rowsTo, Span columns,
 
 void PointPainter::Gather() {
     painted_.clear();
+    const int tileCount = (width_ + kTileColumns - 1) / kTileColumns;
     for (int band = 0; band < bands_; ++band) {
         const Span& span = bandSpans_[static_cast<std::size_t>(band)];
         if (span.x0 >= span.x1) continue;
-        painted_.push_back(
-            {span.x0, band * kBandRows, span.x1, std::min(height_, (band + 1) * kBandRows)});
+        const std::uint64_t* tiles = &bandTiles_[static_cast<std::size_t>(band) * tileWords_];
+        auto reached = [tiles](int t) { return (tiles[t >> 6] >> (t & 63) & 1) != 0; };
+        const int y0 = band * kBandRows, y1 = std::min(height_, y0 + kBandRows);
+        for (int t = 0; t < tileCount;) {
+            if (!reached(t)) {
+                ++t;
+                continue;
+            }
+            const int first = t;
+            while (t < tileCount && reached(t))
+                ++t;
+            painted_.push_back({std::max(span.x0, first * kTileColumns), y0,
+                                std::min(span.x1, t * kTileColumns), y1});
+        }
     }
 }
 

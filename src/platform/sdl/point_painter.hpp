@@ -43,6 +43,9 @@ class PointPainter {
   public:
     // Rows of pixels that one thread paints at a time, and that share one painted rectangle.
     static constexpr int kBandRows = 8;
+    // Columns of pixels in a tile: a band's rectangles leave out the tiles nothing reached, as
+    // the hole in the middle of a belt, which then is neither uploaded nor drawn.
+    static constexpr int kTileColumns = 32;
     // A pixel nothing was painted on.
     static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
 
@@ -58,8 +61,8 @@ class PointPainter {
     // low three bytes; kEmpty where nothing was painted.
     const std::uint64_t* pixels() const { return pixels_.data(); }
     std::uint64_t PixelAt(int x, int y) const { return pixels_[Index(x, y)]; }
-    // Where this frame painted, one rectangle per band of rows that holds anything; every
-    // pixel outside them is empty.
+    // Where this frame painted: within each band of rows, one rectangle per run of columns of
+    // tiles that hold anything; every pixel outside them is empty.
     const std::vector<PaintedRect>& painted() const { return painted_; }
 
   private:
@@ -92,6 +95,9 @@ class PointPainter {
     // Band-major: band b's segment of chunk c at b * chunks + c.
     std::vector<Segment> segments_;
     std::vector<Span> bandSpans_;
+    // Per band, `tileWords_` words of one bit a tile that some point reached this frame.
+    std::vector<std::uint64_t> bandTiles_;
+    std::size_t tileWords_ = 1;
     std::vector<PaintedRect> painted_;
 };
 
