@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bodies/orbit_preview.hpp"
+#include "bodies/path_ahead.hpp"
 #include "bodies/spawning.hpp"
 #include "platform/float_functions.hpp"
 #include "platform/ui.hpp"
@@ -15,7 +15,8 @@ namespace orrery {
 namespace {
 constexpr float kGrowBackWait = 0.01f;  // seconds between grow-back steps
 constexpr float kBeltRadiusPerDistance = 1.5f;
-constexpr float kFirstLineAngle = 20;  // degrees from +y towards +x
+constexpr float kFirstLineAngle = 20;   // degrees from +y towards +x
+constexpr float kClusterSpread = 0.5f;  // the farthest a cluster's asteroid starts from its centre
 
 bool MouseDrives() {
     return CurrentPlatform().readsMouse;
@@ -30,7 +31,16 @@ void DragObject::Start() {
     if (SceneObject* scripts = world().Find("Scripts"))
         gameScript = scripts->GetComponent<GameState>();
     SetStartPos();
-    if (type == "belt" || type == "planet") line = GetComponent<Line>();
+    line = GetComponent<Line>();
+}
+
+void DragObject::Update() {
+    if (!held_) return;
+    if (type == "planet") {
+        UpdateOrbitAhead();
+    } else {
+        UpdateLine();
+    }
 }
 
 void DragObject::SetStartPos() {
@@ -93,7 +103,8 @@ void DragObject::Grab(Vector2 screen) {
     Vector3 position = transform().position();
     screenPoint = camera->WorldToScreenPoint(position);
     offset = position - camera->ScreenToWorldPoint({screen.x, screen.y, screenPoint.z});
-    if (type == "belt" && line) {
+    held_ = true;
+    if (type != "planet" && line) {
         line->points.assign(static_cast<std::size_t>(std::max(segments + 1, 0)), Vector3(0.0f));
     }
 }
@@ -103,38 +114,51 @@ void DragObject::Follow(Vector2 screen) {
     if (!camera) return;
     transform().SetPosition(camera->ScreenToWorldPoint({screen.x, screen.y, screenPoint.z}) +
                             offset);
-    if (type == "belt") UpdateLine();
-    if (type == "planet") UpdateOrbitAhead();
+    if (type != "planet") UpdateLine();
 }
 
-// The path a release here would take, cut where the body would merge (ringed) or escape.
+// The path a release in the next frame would give the body here, cut where it would merge
+// (ringed) or escape.
 void DragObject::UpdateOrbitAhead() {
     const Planet* record = GetComponent<Planet>();
-    if (!line || !gameScript || !record || !showOrbitAhead) return;
-    OrbitAhead ahead =
-        PreviewOrbit(*gameScript, transform().position(), *record, kOrbitAheadCycles);
-    line->points = std::move(ahead.points);
-    if (!ahead.merges || line->points.empty()) return;
-    const Vector3 end = line->points.back();
-    for (int k = 0; k <= kMergeRingSegments; ++k) {
-        float radians = 360.0f * kDeg2Rad * static_cast<float>(k) / kMergeRingSegments;
-        line->points.push_back(
-            end + Vector3(kMergeRingRadius * Sin(radians), kMergeRingRadius * Cos(radians), 0));
+    if (!line || !gameScript || !record) return;
+    if (!showOrbitAhead) {
+        if (ahead_.path) ahead_.path->Drop();
+        return;
     }
+    if (!ahead_.path) ahead_.path = std::make_shared<PathAhead>(world());
+    const GameState& game = *gameScript;
+    const Vector3 at = transform().position();
+    ahead_.path->Next(*line,
+                      [&](OrbitAheadRunner& runner) { return runner.SeedDrop(game, at, *record); });
+}
+
+void DragObject::FinishOrbitAhead() {
+    if (ahead_.path && line) ahead_.path->Finish(*line);
 }
 
 void DragObject::Release(bool overUserInterface) {
+    held_ = false;
+    if (ahead_.path) ahead_.path->Drop();
     if (!overUserInterface) AddObject();
     ResetObject();
 }
 
-// The circle is the ring that a release here would make.
+// The belt's circle is the ring that a release here would make, about the view centre; the
+// cluster's is the edge of its spread about the drop point.
 void DragObject::UpdateLine() {
     if (!line || !gameScript || segments < 0) return;
     Vector3 centre = gameScript->camOffset;
     Vector3 here = transform().position();
     float dx = here.x - centre.x, dy = here.y - centre.y;
     float r = kBeltRadiusPerDistance * std::sqrt(dx * dx + dy * dy);
+    if (type == "cluster") {
+        Vector2 c = MapDropPoint(*gameScript, here.x, here.y);
+        centre = Vector3(c.x, c.y, 0);
+        r = kClusterSpread;
+    } else if (type != "belt") {
+        return;
+    }
     line->points.resize(static_cast<std::size_t>(segments) + 1);
     float a = kFirstLineAngle;
     for (Vector3& point : line->points) {
@@ -157,6 +181,7 @@ void DragObject::AddObject() {
 }
 
 void DragObject::ResetObject() {
+    held_ = false;
     if (line) line->points.clear();
     transform().localPosition = startPos;
     transform().localScale = Vector3(smallScale);

@@ -1,9 +1,11 @@
 #pragma once
 // A dock item: dragged out of the dock and released over the play area, it asks the
 // controller for a body of its kind, then jumps back to its place and grows back.
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "bodies/path_ahead.hpp"
 #include "platform/input.hpp"
 #include "platform/rendering.hpp"
 #include "platform/scene_object.hpp"
@@ -29,6 +31,9 @@ class DragObject : public ComponentOf<DragObject, DockItem> {
     Vector3 offset{0.0f};
 
     void Start() override;
+    // While held: the path ahead, the belt's ring or the cluster's spread, for a release in
+    // the next frame.
+    void Update() override;
     void SetStartPos() override;
 
     void OnTouchDown(const Touch& t) override;
@@ -46,11 +51,12 @@ class DragObject : public ComponentOf<DragObject, DockItem> {
 
     void UpdateLine();
     void UpdateOrbitAhead();
+    // Waits for the path being worked out and shows it.
+    void FinishOrbitAhead();
+    bool held() const { return held_; }
     // Whether a dragged body shows the path a release would give it.
     static inline bool showOrbitAhead = true;
-    static constexpr int kOrbitAheadCycles = 600;
-    static constexpr int kMergeRingSegments = 16;
-    static constexpr float kMergeRingRadius = 0.25f;
+    static constexpr int kOrbitAheadCycles = PathAhead::kCycles;
     void AddObject();
     void ResetObject();
     // One step of the grow-back: the seconds until the next, or none when it is done.
@@ -60,6 +66,9 @@ class DragObject : public ComponentOf<DragObject, DockItem> {
     void Grab(Vector2 screen);
     void Follow(Vector2 screen);
     void Release(bool overUserInterface);
+
+    bool held_ = false;
+    OwnPathAhead ahead_;
 };
 
 }  // namespace orrery

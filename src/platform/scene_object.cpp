@@ -14,6 +14,9 @@ World& Component::world() const {
 SceneObject::SceneObject(World& world, std::string objectName)
     : name(std::move(objectName)), world_(&world), serial_(world.TakeSerial()) {}
 
+SceneObject::SceneObject(World& world, std::string objectName, Unlisted)
+    : name(std::move(objectName)), world_(&world), serial_(0), template_(true) {}
+
 SceneObject::~SceneObject() = default;
 
 bool SceneObject::activeInHierarchy() const {

@@ -13,6 +13,10 @@ namespace orrery {
 class SceneObject : public Object {
   public:
     SceneObject(World& world, std::string name);
+    // An object its maker owns and the world never lists, runs or counts in its order of
+    // creation: a private copy worked on apart from the scene, on any one thread at a time.
+    struct Unlisted {};
+    SceneObject(World& world, std::string name, Unlisted);
     SceneObject(const SceneObject&) = delete;
     ~SceneObject() override;
 

@@ -3,39 +3,141 @@
 #include <algorithm>
 
 #include "bodies/drag_object.hpp"
-#include "bodies/orbit_preview.hpp"
 #include "frontend/orbit_ahead_file.hpp"
+#include "platform/physics.hpp"
+#include "platform/ui.hpp"
 #include "platform/world.hpp"
+#include "play/game_script.hpp"
+#include "simulation/platform_rules.hpp"
 
 namespace orrery {
 
 void OrbitAheadSwitch::Start() {
     DragObject::showOrbitAhead = ReadOrbitAheadShown();
+    ShowLabel();
 }
 
 void OrbitAheadSwitch::Update() {
     if (Input::GetKeyDown(key)) Toggle();
 }
 
+bool OrbitAheadSwitch::CallControl(std::string_view action) {
+    if (action != "ToggleOrbitAhead") return false;
+    Toggle();
+    return true;
+}
+
 void OrbitAheadSwitch::Toggle() {
     DragObject::showOrbitAhead = !DragObject::showOrbitAhead;
     WriteOrbitAheadShown(DragObject::showOrbitAhead);
+    ShowLabel();
     if (DragObject::showOrbitAhead) return;
     for (DragObject* item : world().FindAll<DragObject>()) {
         if (item->type == "planet" && item->line) item->line->points.clear();
     }
 }
 
+void OrbitAheadSwitch::ShowLabel() {
+    if (label) label->text = DragObject::showOrbitAhead ? "Orbit: On" : "Orbit: Off";
+}
+
+namespace {
+
+// Whether the path still shows; if not, forgets it.
+bool Shows(OwnPathAhead& ahead, Line& line, bool wanted) {
+    if (wanted) return true;
+    if (ahead.path) ahead.path->Drop();
+    line.points.clear();
+    return false;
+}
+
+void RunAhead(OwnPathAhead& ahead, Line& line, World& world, const PathAhead::Seed& seed) {
+    if (!ahead.path) ahead.path = std::make_shared<PathAhead>(world);
+    ahead.path->Next(line, seed);
+}
+
+}  // namespace
+
 void FollowedPathAhead::Update() {
     if (!line) return;
-    line->points.clear();
     auto* game = GetComponent<GameState>();
-    if (!game || !GameState::camMode || !DragObject::showOrbitAhead || !game->focus) return;
-    const Planet* followed = game->focus->GetComponent<Planet>();
-    if (!followed ||
-        std::find(game->planets.begin(), game->planets.end(), followed) == game->planets.end())
-        return;
-    line->points = PreviewFollowed(*game, *followed, DragObject::kOrbitAheadCycles).points;
+    const Planet* followed = game && game->focus ? game->focus->GetComponent<Planet>() : nullptr;
+    bool wanted =
+        followed && GameState::camMode && DragObject::showOrbitAhead &&
+        std::find(game->planets.begin(), game->planets.end(), followed) != game->planets.end();
+    if (!Shows(ahead_, *line, wanted)) return;
+    RunAhead(ahead_, *line, world(),
+             [&](OrbitAheadRunner& runner) { return runner.SeedFollowed(*game, *followed); });
+}
+
+void FollowedPathAhead::OnDestroy() {
+    if (ahead_.path) ahead_.path->Drop();
+}
+
+namespace {
+
+constexpr float kMouseSwipeDivisor = 40;
+constexpr float kTouchSwipeDivisor = 50;
+constexpr std::size_t kStrokeLength = 5;
+
+// Where a release at `screen` would launch a comet from `first`, as the gestures launch it.
+struct Launch {
+    Vector3 at;
+    float vx, vy;
+};
+
+std::optional<Launch> LaunchAt(const World& world, Vector3 screen, Vector3 first, float divisor) {
+    Camera* camera = world.mainCamera();
+    RaycastHit hit;
+    if (!camera || !Physics::Raycast(camera->ScreenPointToRay(screen), hit) || !hit.body)
+        return std::nullopt;
+    return Launch{hit.point, (screen.x - first.x) / divisor, (screen.y - first.y) / divisor};
+}
+
+// The first swipe under way: a finger's stroke, or on the web build the mouse's.
+std::optional<Launch> SwipeUnderWay(const GameScript& game) {
+    if (GameState::camMode) return std::nullopt;
+    if (!CurrentPlatform().readsTouches()) {
+        if (!game.cometStarted || game.cometLocs.empty() || !Input::GetMouseButton(0))
+            return std::nullopt;
+        // A release samples the pointer before it launches.
+        std::vector<Vector3> locs = game.cometLocs;
+        locs.push_back(Input::mousePosition);
+        if (locs.size() > kStrokeLength) locs.erase(locs.begin());
+        return LaunchAt(game.world(), Input::mousePosition, locs.front(), kMouseSwipeDivisor);
+    }
+    for (int i = 0; i < Input::touchCount(); ++i) {
+        const Touch touch = Input::GetTouch(i);
+        if (touch.fingerId < 0 || touch.fingerId >= static_cast<int>(game.touchComets.size()))
+            continue;
+        const std::vector<Vector3>& stroke =
+            game.touchComets[static_cast<std::size_t>(touch.fingerId)];
+        if (stroke.empty() || GameState::IsPointerOverUIObject(touch)) continue;
+        return LaunchAt(game.world(), Vector3(touch.position, 0), stroke.front(),
+                        kTouchSwipeDivisor);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void SwipePathAhead::Update() {
+    if (!line) return;
+    auto* game = GetComponent<GameScript>();
+    std::optional<Launch> launch;
+    if (game && DragObject::showOrbitAhead) launch = SwipeUnderWay(*game);
+    if (!Shows(ahead_, *line, launch.has_value())) return;
+    RunAhead(ahead_, *line, world(), [&](OrbitAheadRunner& runner) {
+        return runner.SeedComet(*game, launch->at, launch->vx, launch->vy);
+    });
+}
+
+void SwipePathAhead::FinishPath() {
+    if (ahead_.path && line) ahead_.path->Finish(*line);
+}
+
+void SwipePathAhead::OnDestroy() {
+    if (ahead_.path) ahead_.path->Drop();
 }
 
 }  // namespace orrery

@@ -12,6 +12,9 @@ namespace {
 
 constexpr Vector2 kCaptionedButton{170, 44};
 constexpr float kButtonStep = kFingerSize + kLayoutMargin;
+// Held sideways on a phone, a row longer than this leaves the top's middle too narrow for a
+// line: the rest of the buttons go in a row under it.
+constexpr std::size_t kButtonsInARow = 5;
 // Narrower than this, the top's middle is no place for a line: it goes under the readout.
 constexpr float kNarrowestMiddle = 300;
 constexpr Vector2 kHintPadding{14, 10};
@@ -74,10 +77,11 @@ float PlayLayout::ArrangeButtons(bool roomy, bool upright) {
             box = {centre.x - kCaptionedButton.x / 2, centre.y - kCaptionedButton.y / 2,
                    kCaptionedButton.x, kCaptionedButton.y};
         } else {
-            auto step = static_cast<float>(i) * kButtonStep;
+            auto along = static_cast<float>(upright ? i : i % kButtonsInARow) * kButtonStep;
+            auto across = static_cast<float>(upright ? 0 : i / kButtonsInARow) * kButtonStep;
             float x =
-                upright ? w - kLayoutMargin - kFingerSize : w - kLayoutMargin - kFingerSize - step;
-            float top = upright ? h - kLayoutMargin - step : h - kLayoutMargin;
+                upright ? w - kLayoutMargin - kFingerSize : w - kLayoutMargin - kFingerSize - along;
+            float top = upright ? h - kLayoutMargin - along : h - kLayoutMargin - across;
             box = {x, top - kFingerSize, kFingerSize, kFingerSize};
         }
         PlaceButton(*buttons[i], box, roomy);

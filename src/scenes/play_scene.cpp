@@ -221,6 +221,7 @@ std::vector<Ref<DockItem>> MakeDock(World& world, SceneObject& camera,
     belt->AddComponent<Line>()->color = {0.7f, 0.7f, 0.8f, 0.6f};
     SceneObject* cluster = MakeDockItem(world, dock->transform, "Cluster", "cluster");
     cluster->AddComponent<MeshRenderer>()->material = Material{{0.7f, 0.65f, 0.6f, 1}, "rock"};
+    cluster->AddComponent<Line>()->color = {0.7f, 0.7f, 0.8f, 0.6f};
 
     std::vector<Ref<DockItem>> items;
     for (Transform* child : dock->transform.children()) {
@@ -319,6 +320,25 @@ void MakeCaption(World& world, GameScript& game, PlayInterface& layout) {
     layout.caption = caption;
 }
 
+// The orbit ahead's switch under the menu button, and O; each path ahead has its faint line.
+void MakeOrbitAheadControls(World& world, SceneObject& scripts, PlayInterface& layout) {
+    auto* toggle = scripts.AddComponent<OrbitAheadSwitch>();
+    constexpr Vector2 kUnderMenu{-100, -240};
+    SceneObject* button = MakeButton(world, *toggle, "Orbit Button", "ToggleOrbitAhead",
+                                     Anchor::TopRight, kUnderMenu, "orbit", "Orbit: On");
+    toggle->label = button->transform.Find("Orbit Button Text")->gameObject().GetComponent<Text>();
+    layout.buttons.emplace_back(button);
+    layout.roomyOffsets.push_back(kUnderMenu);
+    auto faint = [&scripts] {
+        Line* line = scripts.AddComponent<Line>();
+        line->color = {0.75f, 0.8f, 1.0f, 0.35f};
+        line->width = 0.03f;
+        return line;
+    };
+    scripts.AddComponent<FollowedPathAhead>()->line = faint();
+    scripts.AddComponent<SwipePathAhead>()->line = faint();
+}
+
 // The focused body's panel in camera mode; its lines hang under it, so they show with it.
 void MakeBodyDetails(World& world, PlayInterface& layout) {
     auto* details = world.CreateObject("Body Details")->AddComponent<BodyDetails>();
@@ -393,16 +413,12 @@ void BuildPlayScene(World& world) {
     MakeSounds(world, *game);
     MakeSaveControl(world, layout);
     MakeCaption(world, *game, layout);
+    MakeOrbitAheadControls(world, *scripts, layout);
     MakeBodyDetails(world, layout);
     LayOutDock(world);
     auto* arranger = scripts->AddComponent<PlayLayout>();
     static_cast<PlayInterface&>(*arranger) = layout;
     arranger->Arrange();
-    scripts->AddComponent<OrbitAheadSwitch>();
-    auto* followedPath = scripts->AddComponent<FollowedPathAhead>();
-    followedPath->line = scripts->AddComponent<Line>();
-    followedPath->line->color = {0.75f, 0.8f, 1.0f, 0.35f};
-    followedPath->line->width = 0.03f;
     auto* keys = scripts->AddComponent<KeyPlacement>();
     for (Ref<Line>& tick : keys->crossTicks)
         tick = scripts->AddComponent<Line>();

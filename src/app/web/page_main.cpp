@@ -13,6 +13,7 @@
 #include "app/game/options.hpp"
 #include "app/web/page_access.hpp"
 #include "app/web/system_links.hpp"
+#include "frontend/orbit_ahead_file.hpp"
 #include "frontend/settings_file.hpp"
 #include "frontend/system_file.hpp"
 #include "frontend/system_saver.hpp"
@@ -27,8 +28,8 @@ using orrery::game::GameLoop;
 std::unique_ptr<GameLoop> game;
 bool drewFirstFrame = false;
 
-// What the settings file looked like after the last frame: saves replace it by a rename, so a
-// new node or a new time means a new save.
+// What a kept file looked like after the last frame: saves replace it by a rename, so a new
+// node or a new time means a new save.
 struct FileMark {
     bool exists = false;
     ino_t node = 0;
@@ -43,11 +44,20 @@ FileMark MarkOf(const std::string& path) {
     return {true, info.st_ino, info.st_mtime, info.st_size};
 }
 
-std::string SettingsPath() {
-    return orrery::SettingsFilePath();
+// The files written back to IndexedDB when they change: the settings file and the orbit
+// ahead's switch beside it.
+std::vector<std::string> KeptPaths() {
+    return {orrery::SettingsFilePath(), orrery::OrbitAheadFilePath()};
 }
 
-FileMark settingsMark;
+std::vector<FileMark> MarksOf(const std::vector<std::string>& paths) {
+    std::vector<FileMark> marks;
+    for (const std::string& path : paths)
+        marks.push_back(MarkOf(path));
+    return marks;
+}
+
+std::vector<FileMark> keptMarks;
 
 void Frame() {
     if (!game->Step()) {
@@ -60,9 +70,9 @@ void Frame() {
         drewFirstFrame = true;
         EM_ASM(if (Module.orreryFirstFrame) Module.orreryFirstFrame(););
     }
-    FileMark mark = MarkOf(SettingsPath());
-    if (!(mark == settingsMark)) {
-        settingsMark = mark;
+    std::vector<FileMark> marks = MarksOf(KeptPaths());
+    if (marks != keptMarks) {
+        keptMarks = std::move(marks);
         EM_ASM(if (Module.orreryPersist) Module.orreryPersist(););
     }
 }
@@ -123,7 +133,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     orrery::web::ConnectPageAccess(*game->world());
-    settingsMark = MarkOf(SettingsPath());
+    keptMarks = MarksOf(KeptPaths());
     // A saved system also goes into the page's address, so that copying the address shares it.
     orrery::SystemSaver::onSaved = [](const std::string& text) {
         EM_ASM(

@@ -255,6 +255,11 @@ bool UiPainter::PlayIcon(std::string_view name, float cx, float cy, float size, 
         // Two links of a chain.
         Ring(cx - s * 0.28f, cy - s * 0.12f, s * 0.36f, stroke, c);
         Ring(cx + s * 0.28f, cy + s * 0.12f, s * 0.36f, stroke, c);
+    } else if (name == "orbit") {
+        // A body and the arc it is about to travel.
+        Ring(cx, cy, s * 0.62f, stroke * 0.8f, c, 0.6f, 5.2f, 18);
+        Circle(cx + std::cos(0.6f) * s * 0.62f, cy + std::sin(0.6f) * s * 0.62f, s * 0.2f, c);
+        Circle(cx, cy, s * 0.14f, c);
     } else if (name == "focus") {
         Ring(cx, cy, s * 0.55f, stroke, c);
         Circle(cx, cy, s * 0.16f, c);
