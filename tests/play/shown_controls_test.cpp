@@ -30,10 +30,10 @@ TEST(ShownControls, PlaceModeListsTheButtonsThenTheDockWithTheKeysThatPickIt) {
     ScriptedPlay play(Script("webgl", 3, {}));
     play.Run();
     const std::vector<std::string> expected = {
-        "Cam Mode",         "Faster",     "Slower",      "Menu",     "Save System",
-        "Mercury [1]",      "Venus [2]",  "Earth [3]",   "Mars [4]", "Jupiter [5]",
-        "Saturn [6]",       "Uranus [7]", "Neptune [8]", "Star [9]", "Asteroid belt [0]",
-        "Star cluster [-]",
+        "Cam Mode",          "Faster",           "Slower",     "Menu",        "Save System",
+        "Orbit: On",         "Mercury [1]",      "Venus [2]",  "Earth [3]",   "Mars [4]",
+        "Jupiter [5]",       "Saturn [6]",       "Uranus [7]", "Neptune [8]", "Star [9]",
+        "Asteroid belt [0]", "Star cluster [-]",
     };
     EXPECT_EQ(Labels(ShownControls(play.world())), expected);
 }
