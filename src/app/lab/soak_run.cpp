@@ -10,6 +10,7 @@
 #include <functional>
 #include <random>
 
+#include "app/lab/event_record.hpp"
 #include "app/lab/play_command.hpp"
 #include "app/lab/soak_command.hpp"
 #include "bodies/drag_object.hpp"
@@ -84,8 +85,12 @@ class Soak {
         result_.peakKiB = std::max(result_.peakKiB, result_.endKiB);
         CheckMemory();
         Keep(result_.frames - 1);
-        result_.script.events.assign(std::make_move_iterator(kept_.begin()),
-                                     std::make_move_iterator(kept_.end()));
+        if (result_.violationFrame && *result_.violationFrame < kMaxFrames) {
+            // The memory check comes after the last frame.
+            long long frames = std::min(*result_.violationFrame + 1, result_.frames);
+            result_.script.frames = static_cast<int>(frames);
+            result_.script.events = record_.EventsBefore(result_.script.frames);
+        }
         result_.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         return result_;
@@ -108,15 +113,14 @@ class Soak {
     void Keep(long long frame) {
         std::vector<ScriptedEvent> applied = run_.input().TakeApplied();
         if (!keeping_) return;
-        for (ScriptedEvent& event : applied)
-            kept_.push_back(std::move(event));
+        for (const ScriptedEvent& event : applied)
+            record_.Add(event);
         if (result_.violationFrame || frame + 1 >= kMaxFrames) keeping_ = false;
     }
 
-    // Resident memory less the soak's own record of events, which is not the game's: the
-    // record is kept in small blocks, so that it takes about what it holds.
+    // Resident memory less the soak's own record of events, which is not the game's.
     long long GameKiB() const {
-        auto kept = static_cast<long long>(kept_.size() * sizeof(ScriptedEvent) / 1024);
+        auto kept = static_cast<long long>(record_.bytes() / 1024);
         return std::max(0LL, ResidentKiB() - kept);
     }
 
@@ -411,7 +415,7 @@ class Soak {
     std::mt19937 random_;
     std::deque<std::function<void()>> plan_;
     SoakResult result_;
-    std::deque<ScriptedEvent> kept_;
+    EventRecord record_;
     int frame_ = 0;
     std::size_t eventsMade_ = 0;
     bool keeping_ = true;
@@ -428,13 +432,10 @@ class Soak {
 
 SoakResult RunSoak(const SoakOptions& options) {
     SoakResult result = Soak(options).Run();
-    std::vector<ScriptedEvent> events = std::move(result.script.events);
-    result.script = ScriptFor(options);
-    if (!result.violationFrame || *result.violationFrame >= kMaxFrames) return result;
-    // The memory check comes after the last frame.
-    result.script.frames = static_cast<int>(std::min(*result.violationFrame + 1, result.frames));
-    std::erase_if(events, [&](const ScriptedEvent& e) { return e.frame >= result.script.frames; });
-    result.script.events = std::move(events);
+    PlayScript script = ScriptFor(options);
+    script.frames = result.script.frames;
+    script.events = std::move(result.script.events);
+    result.script = std::move(script);
     return result;
 }
 

@@ -1,7 +1,9 @@
 // The play script's one format: what WritePlayScript writes, ReadPlayScript takes back to the
-// same script, floats to the bit; and the events a scene load and a let-go add to it.
+// same script, floats to the bit; the events a scene load and a let-go add to it; and the soak's
+// compact record of events, which gives back what it was given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lab/event_record.hpp"
 #include "app/lab/play_command.hpp"
 #include "support/lab_outcome.hpp"
 #include "support/temp_folder.hpp"
@@ -141,6 +144,29 @@ TEST(PlayScript, WhatIsWrittenReadsBackToTheSameScriptAndTheSameText) {
         PlayScript back = ReadBack(*script);
         ExpectSameScript(*script, back);
         EXPECT_EQ(Written(back), Written(*script));
+    }
+}
+
+TEST(PlayScript, TheSoaksRecordGivesBackEveryKindOfEventToTheBitUpToAFrame) {
+    PlayScript every = EveryField();
+    every.events.push_back(At(40, ScriptedLoad{"credits"}));
+    every.events.push_back(At(40, ScriptedCall{"DeltaPlus"}));
+    EventRecord record;
+    for (const ScriptedEvent& event : every.events)
+        record.Add(event);
+    EXPECT_EQ(record.size(), every.events.size());
+    EXPECT_EQ(record.bytes(), 16 * every.events.size()) << "a fifth of an event's own size";
+    for (int frame : {41, 5, 0}) {
+        std::vector<ScriptedEvent> back = record.EventsBefore(frame);
+        std::size_t expected = static_cast<std::size_t>(
+            std::count_if(every.events.begin(), every.events.end(),
+                          [frame](const ScriptedEvent& e) { return e.frame < frame; }));
+        ASSERT_EQ(back.size(), expected) << "before frame " << frame;
+        for (std::size_t i = 0; i < back.size(); ++i) {
+            EXPECT_EQ(back[i].frame, every.events[i].frame);
+            EXPECT_TRUE(SameKind(back[i].kind, every.events[i].kind)) << "event " << i;
+            EXPECT_EQ(back[i].path, "events[" + std::to_string(i) + "]");
+        }
     }
 }
 
