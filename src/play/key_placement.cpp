@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics.hpp"
 #include "platform/screen.hpp"
 #include "platform/time.hpp"
 #include "platform/ui.hpp"
@@ -53,7 +54,7 @@ void SetMark(const Ref<Line>& line, std::vector<Vector3> points, Color color, fl
 }  // namespace
 
 void KeyPlacement::HandleKeys(GameScript& game) {
-    if (held_ && held_->touchId != -1) held_ = Ref<DockItem>();  // a finger took it over
+    if (PointerTookHeldItem()) held_ = Ref<DockItem>();
     if (GameScript::camMode) {
         PutBack();
         aiming_ = false;
@@ -84,6 +85,18 @@ void KeyPlacement::HandleKeys(GameScript& game) {
     if (held_) held_->CarryTo(CrossOnScreen(game));
     Act(game);
     Draw(game);
+}
+
+// A finger, or on the web the mouse, that grabs the held item carries it on from there.
+bool KeyPlacement::PointerTookHeldItem() const {
+    DockItem* item = held_.get();
+    if (!item) return false;
+    if (item->touchId != -1) return true;
+    Camera* camera = world().mainCamera();
+    if (!Input::GetMouseButtonDown(0) || !camera) return false;
+    RaycastHit hit;
+    if (!Physics::Raycast(camera->ScreenPointToRay(Input::mousePosition), hit)) return false;
+    return &hit.collider->gameObject() == &item->gameObject();
 }
 
 Vector3 KeyPlacement::CrossPoint(const GameScript& game) const {

@@ -39,6 +39,7 @@ class KeyPlacement : public ComponentOf<KeyPlacement> {
     Vector2 aim() const { return aim_; }
 
   private:
+    bool PointerTookHeldItem() const;
     void Pick(GameScript& game, std::size_t index);
     void PutBack();
     void ToggleAim();

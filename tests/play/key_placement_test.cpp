@@ -247,6 +247,43 @@ TEST(KeyPlacement, TheCrossStaysInViewWhenHeldAgainstTheEdgeAndWhenTheScreenTurn
     EXPECT_LT(onScreen.y, 844);
 }
 
+// The web's mouse grabs dock items wherever they are; elsewhere a finger reaches an item only
+// over the dock, and one that comes down on the held item out in space hits neither the dock
+// nor the plane of play, so it does nothing.
+TEST(KeyPlacement, TheMouseThatGrabsTheHeldItemCarriesItOnAndAFingerThereLeavesItHeld) {
+    struct Case {
+        const char* platform;
+        bool pointerTakesItem;
+    };
+    for (const Case& c : {Case{"webgl", true}, Case{"mobile", false}}) {
+        SCOPED_TRACE(c.platform);
+        ScriptedPlay probe(Script(c.platform, 3, {KeyEvent(1, "Alpha5")}));
+        probe.Run();
+        Vector2 at = Keys(probe).CrossOnScreen(probe.game());
+        Vector2 to(300, 500);
+        std::vector<Json> grab =
+            c.pointerTakesItem ? std::vector<Json>{MouseDown(5, at.x, at.y), MouseAt(6, to.x, to.y),
+                                                   MouseUp(8, to.x, to.y)}
+                               : Swipe(0, at, to, 5, 3);
+        grab.insert(grab.begin(), KeyEvent(1, "Alpha5"));
+        ScriptedPlay play(Script(c.platform, 30, grab));
+        Frozen(play).Run();
+        const DragObject& item = play.Item("Jupiter");
+        Vector3 cross = Keys(play).CrossPoint(play.game());
+        if (c.pointerTakesItem) {
+            EXPECT_EQ(Keys(play).held(), nullptr);
+            ASSERT_EQ(play.game().planets.size(), 2u);
+            const Planet& jupiter = *play.game().planets.back();
+            EXPECT_GT(Distance(jupiter.x, jupiter.y, cross), 2.0f) << "dropped where it let go";
+            EXPECT_EQ(item.transform().localPosition, item.startPos) << "back in the dock";
+        } else {
+            EXPECT_EQ(Keys(play).held(), &item) << "the keys still hold it";
+            EXPECT_EQ(play.game().planets.size(), 1u);
+            EXPECT_EQ(play.game().comets.size(), 0u);
+        }
+    }
+}
+
 TEST(KeyPlacement, APickTakesEnterFromTheFocusedButton) {
     // Tab reaches a control; a pick then makes Enter drop instead of pressing it.
     ScriptedPlay play(Script("mobile", 12,
