@@ -376,6 +376,28 @@ TEST_F(GameWindow, TheThemeStartsWithTheFirstBodyAndTheMenusSwitchSilencesIt) {
     EXPECT_EQ(play().second, 0.0f) << "sound with the switch off";
 }
 
+// The Systems list as a player sees it: the shipped systems' cards with their pictures (the
+// star about to collapse shows its large yellow star), each of which starts a game.
+TEST_F(GameWindow, TheSystemsListShowsItsPicturesAndStartsEveryShippedSystem) {
+    Start("pc");
+    ASSERT_TRUE(WaitFor([](const Frame& f) { return f.Count(540, 70, 740, 130, Bright) > 200; }));
+    Xdo("mousemove 640 360 click 1");
+    ASSERT_TRUE(WaitFor(MenuShown));
+    // Six cards in two rows of three, 400 points wide and 96 high.
+    const int columns[] = {228, 640, 1052}, rows[] = {313, 421};
+    auto listShown = [](const Frame& f) { return f.Count(858, 271, 1007, 355, Yellow) > 300; };
+    auto playShown = [](const Frame& f) { return f.Count(0, 624, kWidth, kHeight, Bluish) > 100; };
+    for (int i = 0; i < 6; ++i) {
+        Xdo("mousemove 640 240 click 1");  // Systems
+        ASSERT_TRUE(WaitFor(listShown)) << "no picture in the list";
+        Xdo("mousemove " + std::to_string(columns[i % 3]) + " " + std::to_string(rows[i / 3]) +
+            " click 1");
+        ASSERT_TRUE(WaitFor(playShown)) << "system " << i << " did not start";
+        Xdo("key Escape");
+        ASSERT_TRUE(WaitFor(MenuShown)) << "Escape did not return to the menu";
+    }
+}
+
 TEST_F(GameWindow, TheMenusQuitButtonEndsTheGame) {
     Start("mobile");
     ASSERT_TRUE(WaitFor([](const Frame& f) { return f.Count(540, 70, 740, 130, Bright) > 200; }));
