@@ -28,7 +28,8 @@ float LightFall(float dist, float range) {
 }
 
 // The direction to a light in the view's axes, as long as the light's fall-off at the centre.
-Vector3 Towards(const PointShading& s, const glm::mat3& viewAxes, int i, Vector3 centre) {
+[[gnu::always_inline]] inline Vector3 Towards(const PointShading& s, const glm::mat3& viewAxes,
+                                              int i, Vector3 centre) {
     if (i >= s.lightCount) return Vector3(0);
     Vector3 d = Vector3(s.lightPosition[i]) - centre;
     float dist = glm::length(d);

@@ -102,7 +102,8 @@ struct Lanes4 {
     __m128 x, y, z, w;
 };
 
-Lanes4 Times4(const Matrix4& m, __m128 x, __m128 y, __m128 z, __m128 w) {
+[[gnu::always_inline]] inline Lanes4 Times4(const Matrix4& m, __m128 x, __m128 y, __m128 z,
+                                            __m128 w) {
     auto row = [&](int i) {
         return _mm_add_ps(
             _mm_add_ps(_mm_mul_ps(_mm_set1_ps(m[0][i]), x), _mm_mul_ps(_mm_set1_ps(m[1][i]), y)),
