@@ -163,8 +163,15 @@ void KeyPlacement::Act(GameScript& game) {
         item->LetGo(cross);
         return;
     }
+    std::optional<Swipe> swipe = AimedSwipe(game);
     aiming_ = false;
-    game.LaunchSwipe(cross - aim_ * Screen::pixelRatio, cross);
+    if (swipe) game.LaunchSwipe(swipe->from, swipe->to);
+}
+
+std::optional<KeyPlacement::Swipe> KeyPlacement::AimedSwipe(const GameScript& game) const {
+    if (!aiming_ || GameScript::camMode) return std::nullopt;
+    Vector2 cross = CrossOnScreen(game);
+    return Swipe{cross - aim_ * Screen::pixelRatio, cross};
 }
 
 void KeyPlacement::Draw(const GameScript& game) {

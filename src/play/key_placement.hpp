@@ -6,6 +6,7 @@
 // launches it as a swipe ending there would. All of it acts in placing mode only: in Cam Mode
 // the arrows pan.
 #include <array>
+#include <optional>
 
 #include "platform/component.hpp"
 #include "platform/input.hpp"
@@ -37,6 +38,11 @@ class KeyPlacement : public ComponentOf<KeyPlacement> {
     bool aiming() const { return aiming_; }
     // The swipe a launch now would make, in points from its start to the cross.
     Vector2 aim() const { return aim_; }
+    // While aiming: the swipe, in screen pixels, that Enter would launch the comet with.
+    struct Swipe {
+        Vector2 from, to;
+    };
+    std::optional<Swipe> AimedSwipe(const GameScript& game) const;
 
   private:
     bool PointerTookHeldItem() const;

@@ -8,6 +8,7 @@
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
 #include "play/game_script.hpp"
+#include "play/key_placement.hpp"
 #include "simulation/platform_rules.hpp"
 
 namespace orrery {
@@ -94,9 +95,22 @@ std::optional<Launch> LaunchAt(const World& world, Vector3 screen, Vector3 first
     return Launch{hit.point, (screen.x - first.x) / divisor, (screen.y - first.y) / divisor};
 }
 
-// The first swipe under way: a finger's stroke, or on the web build the mouse's.
+// The comet the keys aim, launched as a swipe of this build's pointer would launch it.
+std::optional<Launch> AimedByKeys(const GameScript& game) {
+    const auto* keys = game.GetComponent<KeyPlacement>();
+    std::optional<KeyPlacement::Swipe> swipe = keys ? keys->AimedSwipe(game) : std::nullopt;
+    if (!swipe) return std::nullopt;
+    Vector3 from(swipe->from, 0), to(swipe->to, 0);
+    if (!CurrentPlatform().readsTouches())
+        return LaunchAt(game.world(), to, from, kMouseSwipeDivisor);
+    if (UI::IsPointerOverElement(swipe->to)) return std::nullopt;
+    return LaunchAt(game.world(), to, from, kTouchSwipeDivisor);
+}
+
+// The first swipe under way: the keys' aim, a finger's stroke, or on the web build the mouse's.
 std::optional<Launch> SwipeUnderWay(const GameScript& game) {
     if (GameState::camMode) return std::nullopt;
+    if (std::optional<Launch> aimed = AimedByKeys(game)) return aimed;
     if (!CurrentPlatform().readsTouches()) {
         if (!game.cometStarted || game.cometLocs.empty() || !Input::GetMouseButton(0))
             return std::nullopt;

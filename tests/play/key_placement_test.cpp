@@ -5,7 +5,9 @@
 
 #include <cmath>
 
+#include "bodies/path_ahead.hpp"
 #include "play/key_placement.hpp"
+#include "play/orbit_ahead_switch.hpp"
 #include "support/scripted_play.hpp"
 
 namespace orrery::testing {
@@ -211,6 +213,39 @@ TEST(KeyPlacement, ACometAimedByKeysFliesAsTheSwipeEndingAtTheCrossDoes) {
         EXPECT_EQ((BodyBits{comet.x, comet.y, comet.vx, comet.vy}),
                   (BodyBits{swiped.x, swiped.y, swiped.vx, swiped.vy}));
     }
+}
+
+// While the keys aim, the comet's line is the path Enter would launch it on, bit for bit.
+TEST(KeyPlacement, AnAimedCometShowsThePathItsLaunchTakes) {
+    auto aimScript = [](bool launch) {
+        std::vector<Json> keys = MoveCross();
+        for (Json e : {KeyEvent(10, "C"), KeyEvent(11, "C", false), KeyEvent(11, "RightArrow"),
+                       KeyEvent(16, "RightArrow", false)})
+            keys.push_back(e);
+        if (launch) keys.push_back(KeyEvent(17, "Return"));
+        return Script("mobile", launch ? 18 : 17, keys);
+    };
+    ScriptedPlay aiming(aimScript(false));
+    aiming.Run();
+    SwipePathAhead& ahead = *aiming.world().FindAll<SwipePathAhead>().front();
+    ahead.FinishPath();
+    std::vector<Vector3> path = ahead.line->points;
+    ASSERT_GT(path.size(), 2u);
+    if (path.size() != PathAhead::kCycles + 1u)
+        path.resize(path.size() - PathAhead::kMergeRingSegments - 1);
+
+    ScriptedPlay launched(aimScript(true));
+    launched.Run();
+    ASSERT_EQ(launched.game().comets.size(), 1u);
+    const Comet* comet = launched.game().comets.back();
+    EXPECT_EQ(comet->x, path[1].x);
+    EXPECT_EQ(comet->y, path[1].y);
+    EXPECT_TRUE(launched.world().FindAll<SwipePathAhead>().front()->line->points.empty())
+        << "the line goes with the aim";
+    launched.Frames(static_cast<int>(path.size()) - 2);
+    ASSERT_EQ(launched.game().comets.size(), 1u);
+    EXPECT_EQ(comet->x, path.back().x);
+    EXPECT_EQ(comet->y, path.back().y);
 }
 
 TEST(KeyPlacement, InCamModeTheArrowsPanAndTheKeysPlaceNothing) {
