@@ -64,7 +64,7 @@ void BM_OrbitAheadPath(benchmark::State& state) {
     OrbitAheadRunner runner(system.world);
     std::size_t points = 0;
     for (auto _ : state) {
-        runner.SeedDrop(*system.game, {2.5f, 1.5f, 0}, record);
+        runner.SeedDrop(*system.game, {1.5f, 0.5f, 0}, record);
         points = runner.Run(DragObject::kOrbitAheadCycles).points.size();
     }
     state.counters["points"] = double(points);
@@ -76,8 +76,10 @@ BENCHMARK(BM_OrbitAheadPath)
     ->Args({300, 0})
     ->Unit(benchmark::kMicrosecond);
 
-// A whole headless frame with Earth held over the play area, against one without: the frame
-// waits for the path seeded the frame before, so this is the longer of the two threads' work.
+// A whole headless frame with Earth held over the play area, against one without. A headless
+// frame draws nothing, so it waits for the path seeded the frame before: its time is the longer
+// of the two threads' work, unless the path takes longer than a frame, which the frame does not
+// wait for.
 void BM_FrameHoldingABody(benchmark::State& state) {
     System system(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     DragObject& earth = system.Earth();
@@ -85,7 +87,7 @@ void BM_FrameHoldingABody(benchmark::State& state) {
         Camera& camera = *system.world.mainCamera();
         Vector2 from(camera.WorldToScreenPoint(earth.transform().position()));
         earth.OnTouchDown(Touch{1, TouchPhase::Began, from});
-        Vector2 to(camera.WorldToScreenPoint({2.5f, 1.5f, 0}));
+        Vector2 to(camera.WorldToScreenPoint({1.5f, 0.5f, 0}));
         earth.OnTouchMove(Touch{1, TouchPhase::Moved, to});
     }
     for (auto _ : state)
@@ -95,6 +97,8 @@ void BM_FrameHoldingABody(benchmark::State& state) {
 BENCHMARK(BM_FrameHoldingABody)
     ->Args({100, 10000, 0})
     ->Args({100, 10000, 1})
+    ->Args({300, 0, 0})
+    ->Args({300, 0, 1})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -127,14 +127,21 @@ void DragObject::UpdateOrbitAhead() {
         return;
     }
     if (!ahead_.path) ahead_.path = std::make_shared<PathAhead>(world());
-    const GameState& game = *gameScript;
-    const Vector3 at = transform().position();
-    ahead_.path->Next(*line,
-                      [&](OrbitAheadRunner& runner) { return runner.SeedDrop(game, at, *record); });
+    ahead_.path->Next(*line, SeedOfRelease());
 }
 
 void DragObject::FinishOrbitAhead() {
-    if (ahead_.path && line) ahead_.path->Finish(*line);
+    const Planet* record = GetComponent<Planet>();
+    if (!held_ || !line || !gameScript || !record || !showOrbitAhead) return;
+    if (!ahead_.path) ahead_.path = std::make_shared<PathAhead>(world());
+    ahead_.path->Now(*line, SeedOfRelease());
+}
+
+PathAhead::Seed DragObject::SeedOfRelease() const {
+    const GameState* game = gameScript.get();
+    const Planet* record = GetComponent<Planet>();
+    const Vector3 at = transform().position();
+    return [=](OrbitAheadRunner& runner) { return runner.SeedDrop(*game, at, *record); };
 }
 
 void DragObject::Release(bool overUserInterface) {

@@ -51,7 +51,7 @@ class DragObject : public ComponentOf<DragObject, DockItem> {
 
     void UpdateLine();
     void UpdateOrbitAhead();
-    // Waits for the path being worked out and shows it.
+    // Works out the path ahead for a release in the next frame now, and shows it.
     void FinishOrbitAhead();
     bool held() const { return held_; }
     // Whether a dragged body shows the path a release would give it.
@@ -66,6 +66,7 @@ class DragObject : public ComponentOf<DragObject, DockItem> {
     void Grab(Vector2 screen);
     void Follow(Vector2 screen);
     void Release(bool overUserInterface);
+    PathAhead::Seed SeedOfRelease() const;
 
     bool held_ = false;
     OwnPathAhead ahead_;

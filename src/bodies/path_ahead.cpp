@@ -20,6 +20,10 @@ std::vector<Vector3> LineOf(OrbitAhead ahead) {
 void PathAhead::Next(Line& line, const Seed& seed) {
     // The first path of a drag is shown at once, so that it never starts with no line.
     const bool first = !inFlight_ && line.points.empty();
+    // A path that takes longer than a frame (a system of some hundred planets) never holds
+    // the frame up: the line stays as it is, exact for the frame it was seeded in, until the
+    // path is done.
+    if (!first && job_.Busy()) return;
     Finish(line);
     if (!seed(runner_)) {
         line.points.clear();
@@ -35,6 +39,13 @@ void PathAhead::Finish(Line& line) {
     if (inFlight_) Show(line);
 }
 
+void PathAhead::Now(Line& line, const Seed& seed) {
+    job_.Wait();
+    inFlight_ = false;
+    line.points.clear();
+    Next(line, seed);
+}
+
 void PathAhead::Show(Line& line) {
     inFlight_ = false;
     line.points = LineOf(std::move(result_));
@@ -42,7 +53,6 @@ void PathAhead::Show(Line& line) {
 }
 
 void PathAhead::Drop() {
-    job_.Wait();
     inFlight_ = false;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A path ahead drawn on a line and worked out on a thread of its own while the frame draws:
-// each frame shows the path seeded the frame before and seeds the next, so the line is at
-// most a frame old. Where the build has no threads the path is worked out and shown at once.
+// each frame shows the path seeded the frame before and seeds the next, so the line is a frame
+// old, or a few where a path takes longer than a frame. Where the build has no threads the
+// path is worked out and shown at once.
 #include <functional>
 #include <memory>
 
@@ -24,7 +25,9 @@ class PathAhead {
     void Next(Line& line, const Seed& seed);
     // Waits for the path in flight and shows it.
     void Finish(Line& line);
-    // Forgets the path in flight.
+    // Works out the path `seed` sets up now and shows it, waiting for it.
+    void Now(Line& line, const Seed& seed);
+    // Forgets the path in flight, without waiting for it.
     void Drop();
 
   private:

@@ -39,6 +39,12 @@ void BackgroundJob::Wait() {
     changed_.wait(lock, [this] { return !pending_; });
 }
 
+bool BackgroundJob::Busy() {
+    if (!thread_.joinable()) return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    return pending_;
+}
+
 void BackgroundJob::Loop() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {

@@ -20,6 +20,8 @@ class BackgroundJob {
     void Start(std::function<void()> work);
     // Returns once the work last started has run.
     void Wait();
+    // Whether the work last started is still running.
+    bool Busy();
     bool threaded() const { return thread_.joinable(); }
 
   private:

@@ -141,13 +141,20 @@ void SwipePathAhead::Update() {
     std::optional<Launch> launch;
     if (game && DragObject::showOrbitAhead) launch = SwipeUnderWay(*game);
     if (!Shows(ahead_, *line, launch.has_value())) return;
-    RunAhead(ahead_, *line, world(), [&](OrbitAheadRunner& runner) {
+    RunAhead(ahead_, *line, world(), [game, launch](OrbitAheadRunner& runner) {
         return runner.SeedComet(*game, launch->at, launch->vx, launch->vy);
     });
 }
 
 void SwipePathAhead::FinishPath() {
-    if (ahead_.path && line) ahead_.path->Finish(*line);
+    auto* game = GetComponent<GameScript>();
+    std::optional<Launch> launch;
+    if (line && game && DragObject::showOrbitAhead) launch = SwipeUnderWay(*game);
+    if (!launch) return;
+    if (!ahead_.path) ahead_.path = std::make_shared<PathAhead>(world());
+    ahead_.path->Now(*line, [game, launch](OrbitAheadRunner& runner) {
+        return runner.SeedComet(*game, launch->at, launch->vx, launch->vy);
+    });
 }
 
 void SwipePathAhead::OnDestroy() {

@@ -43,7 +43,7 @@ class SwipePathAhead : public ComponentOf<SwipePathAhead> {
 
     void Update() override;
     void OnDestroy() override;
-    // Waits for the path being worked out and shows it.
+    // Works out the path of a release in the next frame now, and shows it.
     void FinishPath();
 
   private:
