@@ -15,7 +15,6 @@
 #include "app/lab/soak_command.hpp"
 #include "bodies/drag_object.hpp"
 #include "platform/application.hpp"
-#include "platform/build_target.hpp"
 #include "platform/input.hpp"
 #include "platform/screen.hpp"
 #include "simulation/platform_rules.hpp"
@@ -108,7 +107,7 @@ class Soak {
         }
     }
 
-    // Moves the frame's events to the script; past the first violation, and past what a play
+    // Moves the frame's events to the record; past the first violation, and past what a play
     // script holds, they are dropped.
     void Keep(long long frame) {
         std::vector<ScriptedEvent> applied = run_.input().TakeApplied();
