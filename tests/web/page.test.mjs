@@ -143,6 +143,13 @@ async function lookAt(tab, name, box = [0, 0, kWidth, kHeight]) {
   }, [png.toString('base64'), box]);
 }
 
+async function storedOrbitAhead() {
+  return page.evaluate(() => {
+    const file = '/orrery/persistent/orbit_ahead.txt';
+    return FS.analyzePath(file).exists ? FS.readFile(file, { encoding: 'utf8' }) : null;
+  });
+}
+
 async function storedSettings() {
   return page.evaluate(() => {
     const file = '/orrery/persistent/gamesave.save';
@@ -263,6 +270,15 @@ test('a swipe over space launches a comet', async () => {
   await look('comet');
 });
 
+test('the O key\'s choice of the orbit ahead is saved to the browser\'s storage', async () => {
+  const settings = await storedSettings();
+  const stored = page.evaluate(() => new Promise((resolve) => window.addEventListener('orrery-stored', resolve, { once: true })));
+  await page.keyboard.press('KeyO');
+  await stored;
+  assert.equal(await storedOrbitAhead(), 'off\n');
+  assert.deepEqual(await storedSettings(), settings, 'the settings file is left as it was');
+});
+
 test('in camera mode the mouse orbits the view', async () => {
   await click(1180, 32);  // Cam Mode
   await page.waitForTimeout(400);
@@ -282,6 +298,7 @@ test('a reload finds the settings kept', async () => {
   await load();
   assert.deepEqual(await storedSettings(), saved);
   assert.match(decodeNatively(saved), /volumeOn: false/);
+  assert.equal(await storedOrbitAhead(), 'off\n', 'the orbit ahead stays hidden');
 });
 
 test('the page ran without errors', () => {
