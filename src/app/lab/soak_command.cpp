@@ -162,7 +162,8 @@ std::optional<std::string> ReadFlag(const std::string& flag, const std::string& 
 // why there is none.
 void WriteSoakScript(const SoakOptions& options, const SoakResult& result, std::ostream& err) {
     if (result.script.frames == 0) {
-        err << "orrery-lab soak: no play script: one holds at most " << kMaxFrames << " frames\n";
+        err << "orrery-lab soak: no play script: one holds at most " << options.scriptFrames
+            << " frames\n";
         return;
     }
     std::string path = SoakScriptPath(options), error;

@@ -20,8 +20,10 @@ struct SoakOptions {
     std::string platform = "pc";
     // Past this many bodies the run presses Escape, so that frames stay cheap.
     int bodyCap = 3000;
-    // Where the play script of a violation goes.
+    // Where the play script of a violation goes, and the most frames it may hold: a violation
+    // after them leaves none.
     std::string scriptFolder = ".";
+    long long scriptFrames = kMaxFrames;
     // Books of a test's own, checked after every frame of play beside the game's.
     std::function<std::optional<std::string>(const GameScript&)> extraCheck;
 };

@@ -84,7 +84,7 @@ class Soak {
         result_.peakKiB = std::max(result_.peakKiB, result_.endKiB);
         CheckMemory();
         Keep(result_.frames - 1);
-        if (result_.violationFrame && *result_.violationFrame < kMaxFrames) {
+        if (result_.violationFrame && *result_.violationFrame < options_.scriptFrames) {
             // The memory check comes after the last frame.
             long long frames = std::min(*result_.violationFrame + 1, result_.frames);
             result_.script.frames = static_cast<int>(frames);
@@ -114,7 +114,7 @@ class Soak {
         if (!keeping_) return;
         for (const ScriptedEvent& event : applied)
             record_.Add(event);
-        if (result_.violationFrame || frame + 1 >= kMaxFrames) keeping_ = false;
+        if (result_.violationFrame || frame + 1 >= options_.scriptFrames) keeping_ = false;
     }
 
     // Resident memory less the soak's own record of events, which is not the game's.

@@ -244,6 +244,28 @@ TEST(Soak, AFolderTheScriptCannotGoToIsToldInOneLineAndTheReportStillComes) {
     EXPECT_FALSE(std::filesystem::exists(folder / "file/scripts")) << lines;
 }
 
+TEST(Soak, AViolationPastWhatAPlayScriptHoldsIsToldAndLeavesNoFile) {
+    testing::TempFolder folder;
+    SoakOptions options;
+    options.frames = 600;
+    options.scriptFolder = folder.path();
+    options.scriptFrames = 400;
+    options.extraCheck = [playFrames = 0](const GameScript&) mutable {
+        return ++playFrames < 450 ? std::nullopt : std::optional<std::string>("planted");
+    };
+    std::ostringstream out, err;
+    {
+        ResetGame();
+        testing::TempDataDir data;
+        EXPECT_EQ(ReportSoak(options, out, err), 1);
+    }
+    nlohmann::json report = nlohmann::json::parse(out.str());
+    const std::string violation = report["firstViolation"];
+    EXPECT_EQ(err.str(), "orrery-lab soak: " + violation +
+                             "\norrery-lab soak: no play script: one holds at most 400 frames\n");
+    EXPECT_TRUE(testing::Entries(folder.path()).empty());
+}
+
 TEST(Soak, BadFlagsAreRefusedWithOneLineBeforeAnythingRuns) {
     const std::vector<std::vector<std::string>> cases = {
         {"--frames", "0"},
