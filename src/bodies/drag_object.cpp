@@ -49,6 +49,7 @@ void DragObject::SetStartPos() {
 
 void DragObject::OnTouchDown(const Touch& t) {
     touchId = t.fingerId;
+    byMouse_ = false;
     Grab(t.position);
 }
 
@@ -68,6 +69,7 @@ void DragObject::OnTouchCancel() {
 
 // Grabbed at its own place on the screen, the item then sits where it is carried to.
 void DragObject::PickUp() {
+    byMouse_ = false;
     if (Camera* camera = world().mainCamera())
         Grab(Vector2(camera->WorldToScreenPoint(transform().position())));
 }
@@ -85,7 +87,9 @@ void DragObject::PutBack() {
 }
 
 void DragObject::OnMouseDown() {
-    if (MouseDrives()) Grab(MouseOnScreen());
+    if (!MouseDrives()) return;
+    byMouse_ = true;
+    Grab(MouseOnScreen());
 }
 
 void DragObject::OnMouseDrag() {
@@ -141,7 +145,9 @@ PathAhead::Seed DragObject::SeedOfRelease() const {
     const GameState* game = gameScript.get();
     const Planet* record = GetComponent<Planet>();
     const Vector3 at = transform().position();
-    return [=](OrbitAheadRunner& runner) { return runner.SeedDrop(*game, at, *record); };
+    const bool startsAtOnce = byMouse_;
+    return
+        [=](OrbitAheadRunner& runner) { return runner.SeedDrop(*game, at, *record, startsAtOnce); };
 }
 
 void DragObject::Release(bool overUserInterface) {

@@ -69,6 +69,8 @@ class DragObject : public ComponentOf<DragObject, DockItem> {
     PathAhead::Seed SeedOfRelease() const;
 
     bool held_ = false;
+    // Held by the mouse's own handlers, which let go before the frame's starts.
+    bool byMouse_ = false;
     OwnPathAhead ahead_;
 };
 

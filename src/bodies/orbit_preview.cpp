@@ -126,7 +126,8 @@ OrbitAheadRunner::OrbitAheadRunner(World& world) : copy_(std::make_unique<Copy>(
 
 OrbitAheadRunner::~OrbitAheadRunner() = default;
 
-bool OrbitAheadRunner::SeedDrop(const GameState& game, Vector3 dropAt, const Planet& record) {
+bool OrbitAheadRunner::SeedDrop(const GameState& game, Vector3 dropAt, const Planet& record,
+                                bool startsAtOnce) {
     if (game.planets.empty()) return false;
     Copy& c = *copy_;
     c.Take(game);
@@ -154,6 +155,7 @@ bool OrbitAheadRunner::SeedDrop(const GameState& game, Vector3 dropAt, const Pla
     c.state.numPlanets += 1;
     UpdateSystem(c.state, c.state.numPlanets - 1);
     c.planet = c.fresh = &body;
+    if (startsAtOnce) c.startsAt = 0;
     return true;
 }
 

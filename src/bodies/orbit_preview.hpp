@@ -25,8 +25,11 @@ class OrbitAheadRunner {
     ~OrbitAheadRunner();
 
     // Copies the live game on its own thread; each returns false when there is nothing to run.
-    // A dock body released at `dropAt` with the values of `record`:
-    bool SeedDrop(const GameState& game, Vector3 dropAt, const Planet& record);
+    // A dock body released at `dropAt` with the values of `record`. A release that the mouse's
+    // own handlers make comes before the frame's starts, so the body starts in its first frame
+    // (`startsAtOnce`); any other release comes with the frame's routine, a start before the next.
+    bool SeedDrop(const GameState& game, Vector3 dropAt, const Planet& record,
+                  bool startsAtOnce = false);
     // A body already in the system (never the reference body):
     bool SeedFollowed(const GameState& game, const Planet& followed);
     // A comet launched at `at` with the swipe's vector, as AddComet takes it:

@@ -33,35 +33,57 @@ struct Drop {
     std::vector<Json> before;
     int heldFrom;
     Vector2 at;
+    // The web build's mouse instead of a finger.
+    bool mouse = false;
 };
 
 constexpr int kHoldFrames = 4;
 
 Json DropScript(const Drop& drop, bool release) {
-    ScriptedPlay probe(Script("mobile", 0, {}));
+    const char* platform = drop.mouse ? "webgl" : "mobile";
+    ScriptedPlay probe(Script(platform, 0, {}));
     Vector2 from = probe.ScreenOfItem("Earth");
     std::vector<Json> events = drop.before;
-    events.push_back(TouchAt(drop.heldFrom, 7, "began", from.x, from.y));
-    events.push_back(TouchAt(drop.heldFrom + 1, 7, "moved", drop.at.x, drop.at.y));
     const int releaseFrame = drop.heldFrom + kHoldFrames;
-    if (release) events.push_back(TouchAt(releaseFrame, 7, "ended", drop.at.x, drop.at.y));
-    return Script("mobile", release ? releaseFrame + 1 : releaseFrame, events);
+    if (drop.mouse) {
+        events.push_back(MouseDown(drop.heldFrom, from.x, from.y));
+        events.push_back(MouseAt(drop.heldFrom + 1, drop.at.x, drop.at.y));
+        if (release) events.push_back(MouseUp(releaseFrame, drop.at.x, drop.at.y));
+    } else {
+        events.push_back(TouchAt(drop.heldFrom, 7, "began", from.x, from.y));
+        events.push_back(TouchAt(drop.heldFrom + 1, 7, "moved", drop.at.x, drop.at.y));
+        if (release) events.push_back(TouchAt(releaseFrame, 7, "ended", drop.at.x, drop.at.y));
+    }
+    return Script(platform, release ? releaseFrame + 1 : releaseFrame, events);
 }
 
-std::vector<Json> DropItem(const char* item, int frame, Vector2 at) {
-    ScriptedPlay probe(Script("mobile", 0, {}));
+std::vector<Json> DropItem(const char* item, int frame, Vector2 at, bool mouse = false) {
+    ScriptedPlay probe(Script(mouse ? "webgl" : "mobile", 0, {}));
     Vector2 from = probe.ScreenOfItem(item);
+    if (mouse)
+        return {MouseDown(frame, from.x, from.y), MouseAt(frame + 1, at.x, at.y),
+                MouseUp(frame + 2, at.x, at.y)};
     return {TouchAt(frame, 3, "began", from.x, from.y), TouchAt(frame + 1, 3, "moved", at.x, at.y),
             TouchAt(frame + 2, 3, "ended", at.x, at.y)};
 }
 
+// Where Mercury, dropped at `at` in frame 1, stands on the screen when Earth is let go in
+// frame 9.
+Vector2 MercuryLater(Vector2 at, bool mouse) {
+    ScriptedPlay play(Script(mouse ? "webgl" : "mobile", 9, DropItem("Mercury", 1, at, mouse)));
+    play.Run();
+    return play.ScreenOf(play.game().planets.back()->gameObject());
+}
+
 // The line shown while Earth is held is where the game takes it after a release in the next
-// frame, bit for bit, in a system with planets, a belt's asteroids and a changed time step:
+// frame, bit for bit, in a system with planets, a belt's asteroids and a changed time step, by
+// a finger or by the web build's mouse:
 // the whole way when nothing stops it, and up to the very cycle it merges when it does, the
 // first one included.
 TEST(OrbitAhead, TheLineIsTheGamesOwnPathOfARelease) {
     ScriptedPlay probe(Script("mobile", 0, {}));
-    const Vector2 nearSun = probe.ScreenOf(*probe.game().sun) + Vector2(6, 0);
+    const Vector2 sun = probe.ScreenOf(*probe.game().sun);
+    const Vector2 nearSun = sun + Vector2(6, 0);
     const Drop drops[] = {
         {"alone with the sun", {}, 1, kHeldAt},
         {"beside a belt and Jupiter",
@@ -71,6 +93,13 @@ TEST(OrbitAhead, TheLineIsTheGamesOwnPathOfARelease) {
         {"at a doubled time step", {Call(1, "DeltaPlus")}, 2, {980, 420}},
         {"into the sun", {}, 1, nearSun},
         {"into Jupiter some cycles on", DropItem("Jupiter", 1, {1050, 250}), 5, {1060, 280}},
+        {"by the web build's mouse", {}, 1, kHeldAt, true},
+        // Earth takes in the lighter Mercury only once it has started: a finger's release
+        // comes after the frame's starts, the mouse's handlers let go before them.
+        {"by a finger onto Mercury", DropItem("Mercury", 1, {900, 300}), 5,
+         MercuryLater({900, 300}, false)},
+        {"by the mouse onto Mercury", DropItem("Mercury", 1, {900, 300}, true), 5,
+         MercuryLater({900, 300}, true), true},
     };
     for (const Drop& drop : drops) {
         SCOPED_TRACE(drop.name);
@@ -82,30 +111,32 @@ TEST(OrbitAhead, TheLineIsTheGamesOwnPathOfARelease) {
         ASSERT_GT(path.size(), 1u);
         const bool merges = path.size() != DragObject::kOrbitAheadCycles + 1u;
         if (merges) path.resize(path.size() - PathAhead::kMergeRingSegments - 1);
+        const std::size_t before = held.game().planets.size();
 
+        // In these systems nothing else merges: one planet fewer is the body's merge, whether
+        // it went into another or took one in.
         ScriptedPlay dropped(DropScript(drop, true));
         dropped.Run();
         GameScript& game = dropped.game();
         ASSERT_EQ(game.cyclesPerDraw, 1);
-        Planet* body = game.planets.back();
         if (path.size() == 1) {
-            EXPECT_EQ(body->title, "Sun") << "taken in by the first cycle, as its line says";
+            EXPECT_EQ(game.planets.size(), before) << "merged in the first cycle, as its line says";
             continue;
         }
+        ASSERT_EQ(game.planets.size(), before + 1);
+        Planet* body = game.planets.back();
         ASSERT_EQ(body->title, "Earth");
         // The release frame ran its cycle already.
         EXPECT_EQ(body->x, path[1].x);
         EXPECT_EQ(body->y, path[1].y);
         const int cycles = static_cast<int>(path.size()) - 1;
         dropped.Frames(cycles - 1);
-        auto live = [&] {
-            return std::find(game.planets.begin(), game.planets.end(), body) != game.planets.end();
-        };
-        ASSERT_TRUE(live()) << "the body is there as long as its line goes on";
+        ASSERT_EQ(game.planets.size(), before + 1) << "no merge as long as its line goes on";
         EXPECT_EQ(body->x, path.back().x);
         EXPECT_EQ(body->y, path.back().y);
         dropped.Frames(1);
-        EXPECT_EQ(live(), !merges) << "cut exactly where it merges";
+        EXPECT_EQ(game.planets.size(), merges ? before : before + 1)
+            << "cut exactly where it merges";
     }
 }
 
