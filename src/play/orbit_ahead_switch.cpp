@@ -59,16 +59,34 @@ void RunAhead(OwnPathAhead& ahead, Line& line, World& world, const PathAhead::Se
 
 }  // namespace
 
-void FollowedPathAhead::Update() {
-    if (!line) return;
+// The planet or star Cam Mode follows, while the path ahead is shown; the reference body has
+// none.
+const Planet* FollowedPathAhead::Followed() const {
     auto* game = GetComponent<GameState>();
     const Planet* followed = game && game->focus ? game->focus->GetComponent<Planet>() : nullptr;
-    bool wanted =
-        followed && GameState::camMode && DragObject::showOrbitAhead &&
-        std::find(game->planets.begin(), game->planets.end(), followed) != game->planets.end();
-    if (!Shows(ahead_, *line, wanted)) return;
-    RunAhead(ahead_, *line, world(),
-             [&](OrbitAheadRunner& runner) { return runner.SeedFollowed(*game, *followed); });
+    if (!followed || !GameState::camMode || !DragObject::showOrbitAhead) return nullptr;
+    auto at = std::find(game->planets.begin(), game->planets.end(), followed);
+    return at == game->planets.end() || at == game->planets.begin() ? nullptr : followed;
+}
+
+void FollowedPathAhead::Update() {
+    if (!line) return;
+    const Planet* followed = Followed();
+    if (!Shows(ahead_, *line, followed != nullptr)) return;
+    const GameState* game = GetComponent<GameState>();
+    RunAhead(ahead_, *line, world(), [game, followed](OrbitAheadRunner& runner) {
+        return runner.SeedFollowed(*game, *followed);
+    });
+}
+
+void FollowedPathAhead::FinishPath() {
+    const Planet* followed = line ? Followed() : nullptr;
+    if (!followed) return;
+    const GameState* game = GetComponent<GameState>();
+    if (!ahead_.path) ahead_.path = std::make_shared<PathAhead>(world());
+    ahead_.path->Now(*line, [game, followed](OrbitAheadRunner& runner) {
+        return runner.SeedFollowed(*game, *followed);
+    });
 }
 
 void FollowedPathAhead::OnDestroy() {

@@ -31,8 +31,11 @@ class FollowedPathAhead : public ComponentOf<FollowedPathAhead> {
 
     void Update() override;
     void OnDestroy() override;
+    // Works out the path from the game as it stands now, and shows it.
+    void FinishPath();
 
   private:
+    const Planet* Followed() const;
     OwnPathAhead ahead_;
 };
 

@@ -8,6 +8,7 @@
 #include "frontend/orbit_ahead_file.hpp"
 #include "frontend/settings_file.hpp"
 #include "platform/random.hpp"
+#include "platform/time.hpp"
 #include "play/orbit_ahead_switch.hpp"
 #include "support/scripted_play.hpp"
 #include "support/temp_folder.hpp"
@@ -217,6 +218,17 @@ TEST(OrbitAhead, CamModeShowsThePathOfTheFollowedBodyOnly) {
     play.Frames(1);
     ASSERT_EQ(path.line->points.size(), DragObject::kOrbitAheadCycles + 1u);
     EXPECT_FLOAT_EQ(path.line->points.front().x, game.planets[1]->x);
+    // The line is the followed body's own path, cycle by cycle, bit for bit.
+    path.FinishPath();
+    const int frameAtLine = Time::frameCount;
+    const std::vector<Vector3> ahead = path.line->points;
+    ASSERT_EQ(ahead.size(), DragObject::kOrbitAheadCycles + 1u);
+    const Planet& followed = *game.planets[1];
+    for (int k : {1, 2, 50, 600}) {
+        play.Frames(k - static_cast<int>(Time::frameCount - frameAtLine));
+        EXPECT_EQ(followed.x, ahead[static_cast<std::size_t>(k)].x) << k;
+        EXPECT_EQ(followed.y, ahead[static_cast<std::size_t>(k)].y) << k;
+    }
     game.focus = &game.planets[0]->gameObject();
     play.Frames(1);
     EXPECT_TRUE(path.line->points.empty()) << "the reference body has no path ahead";
