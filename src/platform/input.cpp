@@ -5,6 +5,22 @@
 
 namespace orrery {
 
+const char* TouchPhaseName(TouchPhase phase) {
+    switch (phase) {
+        case TouchPhase::Began:
+            return "began";
+        case TouchPhase::Moved:
+            return "moved";
+        case TouchPhase::Stationary:
+            return "stationary";
+        case TouchPhase::Ended:
+            return "ended";
+        case TouchPhase::Canceled:
+            return "cancelled";
+    }
+    return "stationary";
+}
+
 bool Input::touchSupported = false;
 std::vector<Touch> Input::touches;
 Vector3 Input::mousePosition{0.0f};

@@ -12,6 +12,9 @@ namespace orrery {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// The name a play script gives the phase.
+const char* TouchPhaseName(TouchPhase phase);
+
 struct Touch {
     int fingerId = 0;
     TouchPhase phase = TouchPhase::Began;

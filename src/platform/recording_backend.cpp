@@ -7,22 +7,6 @@ namespace orrery {
 
 namespace {
 
-const char* PhaseName(TouchPhase phase) {
-    switch (phase) {
-        case TouchPhase::Began:
-            return "began";
-        case TouchPhase::Moved:
-            return "moved";
-        case TouchPhase::Stationary:
-            return "stationary";
-        case TouchPhase::Ended:
-            return "ended";
-        case TouchPhase::Canceled:
-            return "cancelled";
-    }
-    return "stationary";
-}
-
 void WritePoint(JsonWriter& json, Vector2 at) {
     json.Field("x", at.x).Field("y", at.y);
 }
@@ -75,7 +59,7 @@ void RecordingBackend::NoteScreenSize() {
 
 void RecordingBackend::Touched(int fingerId, TouchPhase phase, Vector2 position) {
     Add("touch", [&](JsonWriter& json) {
-        json.BeginObject().Field("id", fingerId).Field("phase", PhaseName(phase));
+        json.BeginObject().Field("id", fingerId).Field("phase", TouchPhaseName(phase));
         WritePoint(json, position);
         json.EndObject();
     });

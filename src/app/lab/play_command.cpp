@@ -231,27 +231,15 @@ PlayScript ReadPlayScript(const Json& json, ParticleLists* lists) {
 
 namespace {
 
-const char* PhaseName(TouchPhase phase) {
-    switch (phase) {
-        case TouchPhase::Began:
-            return "began";
-        case TouchPhase::Moved:
-            return "moved";
-        case TouchPhase::Stationary:
-            return "stationary";
-        case TouchPhase::Ended:
-            return "ended";
-        default:
-            return "cancelled";
-    }
-}
-
 void WritePoint(JsonWriter& json, const std::optional<Vector2>& at) {
     if (at) json.Field("x", at->x).Field("y", at->y);
 }
 
 void WriteDevice(JsonWriter& json, const ScriptedTouch& touch) {
-    json.Key("touch").BeginObject().Field("id", touch.id).Field("phase", PhaseName(touch.phase));
+    json.Key("touch")
+        .BeginObject()
+        .Field("id", touch.id)
+        .Field("phase", TouchPhaseName(touch.phase));
     WritePoint(json, touch.at);
     json.EndObject();
 }
