@@ -91,7 +91,8 @@ async function starsMoved(before, after) {
     };
     const [first, second] = [await read(a), await read(b)];
     let starry = 0, gone = 0;
-    for (const [x0, y0, x1, y1] of [[0, 130, 330, 500], [950, 230, 1280, 640]]) {
+    // Two patches of sky, clear of the readout, the buttons down the right and the dock.
+    for (const [x0, y0, x1, y1] of [[0, 180, 330, 500], [950, 290, 1280, 640]]) {
       for (let y = y0; y < y1; ++y) {
         for (let x = x0; x < x1; ++x) {
           const i = 4 * (y * first.width + x);
