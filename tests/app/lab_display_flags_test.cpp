@@ -24,8 +24,9 @@ Outcome Lab(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
+    argv.push_back(nullptr);  // as a program's own argv ends; the lab's options close it up
     std::ostringstream out, err;
-    int status = LabMain(static_cast<int>(argv.size()), argv.data(), out, err);
+    int status = LabMain(static_cast<int>(argv.size()) - 1, argv.data(), out, err);
     return {status, out.str(), err.str()};
 }
 

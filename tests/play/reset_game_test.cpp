@@ -25,8 +25,9 @@ std::string PlayInProcess(const std::string& script) {
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
+    argv.push_back(nullptr);  // as a program's own argv ends; the lab's options close it up
     std::ostringstream out, err;
-    int status = lab::LabMain(static_cast<int>(argv.size()), argv.data(), out, err);
+    int status = lab::LabMain(static_cast<int>(argv.size()) - 1, argv.data(), out, err);
     EXPECT_EQ(status, 0) << err.str();
     return out.str();
 }
