@@ -1,51 +1,14 @@
 // The cost of the integration step and of whole frames at several scales.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-
-#include "platform/headless/headless_backend.hpp"
-#include "platform/random.hpp"
-#include "platform/world.hpp"
-#include "play/game_script.hpp"
-#include "scenes/scenes.hpp"
-#include "simulation/globals.hpp"
+#include "bench_system.hpp"
 
 namespace orrery {
 namespace {
 
-// A sun with planets on rings and asteroids in a wide belt, far enough apart not to merge.
-struct System {
-    HeadlessBackend backend;
-    World world{backend};
-    GameScript* game = nullptr;
-
-    System(int planets, int asteroids) {
-        Globals::version = "mobile";
-        Random::InitState(3);
-        RegisterScenes(world);
-        world.LoadSceneNow("main mobile");
-        game = world.Find("Scripts")->GetComponent<GameScript>();
-        world.RunPendingStarts();
-        for (int i = 0; i < planets; ++i) {
-            float angle = 0.7f * float(i), r = 3 + 1.5f * float(i);
-            Planet record;
-            // Assigning the char pointer itself trips a false -Wrestrict of GCC 12 at -O3.
-            record.title = std::string("p");
-            record.mass = 1;
-            record.scale = 0.01f;
-            record.radius = 0.03f;
-            game->AddPlanet({r * std::cos(angle) / 1.5f, r * std::sin(angle) / 1.5f, 0}, record);
-        }
-        int first = static_cast<int>(game->asteroids.size());
-        for (int i = 0; i < asteroids; ++i) {
-            float angle = 0.01f * float(i), r = 400 + 0.001f * float(i);
-            game->asteroids.push_back(
-                *game->SpawnAsteroid(r * std::cos(angle), r * std::sin(angle)));
-            game->numRoids += 1;
-        }
-        game->UpdateSystemRoids(first);
-        world.RunPendingStarts();
-    }
+// The wide belt stays out of the planets' reach.
+struct System : BenchSystem {
+    System(int planets, int asteroids) : BenchSystem(planets, asteroids, {400, 0.001f}) {}
 };
 
 void BM_IntegrationCycle(benchmark::State& state) {

@@ -2,52 +2,15 @@
 // a whole frame while a body is held, at 100 planets and 10,000 asteroids.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-
+#include "bench_system.hpp"
 #include "bodies/drag_object.hpp"
 #include "bodies/orbit_preview.hpp"
-#include "platform/headless/headless_backend.hpp"
-#include "platform/random.hpp"
-#include "platform/world.hpp"
-#include "play/game_script.hpp"
-#include "scenes/scenes.hpp"
-#include "simulation/globals.hpp"
 
 namespace orrery {
 namespace {
 
-// A sun with planets on rings and asteroids in a belt, far enough apart not to merge.
-struct System {
-    HeadlessBackend backend;
-    World world{backend};
-    GameScript* game = nullptr;
-
-    System(int planets, int asteroids) {
-        Globals::version = "mobile";
-        Random::InitState(3);
-        RegisterScenes(world);
-        world.LoadSceneNow("main mobile");
-        game = world.Find("Scripts")->GetComponent<GameScript>();
-        world.RunPendingStarts();
-        for (int i = 0; i < planets; ++i) {
-            float angle = 0.7f * float(i), r = 3 + 1.5f * float(i);
-            Planet record;
-            record.title = std::string("p");
-            record.mass = 1;
-            record.scale = 0.01f;
-            record.radius = 0.03f;
-            game->AddPlanet({r * std::cos(angle) / 1.5f, r * std::sin(angle) / 1.5f, 0}, record);
-        }
-        int first = static_cast<int>(game->asteroids.size());
-        for (int i = 0; i < asteroids; ++i) {
-            float angle = 0.01f * float(i), r = 4 + 0.0004f * float(i);
-            game->asteroids.push_back(
-                *game->SpawnAsteroid(r * std::cos(angle), r * std::sin(angle)));
-            game->numRoids += 1;
-        }
-        game->UpdateSystemRoids(first);
-        world.RunPendingStarts();
-    }
+struct System : BenchSystem {
+    using BenchSystem::BenchSystem;
 
     DragObject& Earth() {
         for (DragObject* item : world.FindAll<DragObject>()) {
