@@ -41,7 +41,12 @@ std::string Listed(const std::vector<std::string>& names, int count) {
 
 std::string Times(int count) {
     if (count == 2) return " twice";
-    return count > 2 ? " " + std::to_string(count) + " times" : "";
+    if (count < 2) return "";
+    // Built by appending: GCC 12 at -O3 warns falsely of overlapping copies in `" " + text`.
+    std::string times = " ";
+    times += std::to_string(count);
+    times += " times";
+    return times;
 }
 
 }  // namespace
