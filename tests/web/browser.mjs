@@ -23,3 +23,16 @@ export function launch() {
       '--no-first-run', '--disable-quic', '--disable-default-apps', '--disable-extensions'],
   });
 }
+
+// A fresh page of `browser` at `address`, with what it logs and throws; resolves once the game
+// has drawn its first frame.
+export async function openPage(browser, address, options = {}, timeout = 90000) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, ...options });
+  const page = await context.newPage();
+  const lines = [], errors = [];
+  page.on('console', (message) => lines.push(message.text()));
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(address);
+  await page.waitForFunction(() => window.orreryFirstFrameMs !== undefined, null, { timeout });
+  return { context, page, lines, errors };
+}

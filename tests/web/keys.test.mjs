@@ -3,7 +3,7 @@
 // with their names, and the display options taken from the address and the system.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch } from './browser.mjs';
+import { launch, openPage } from './browser.mjs';
 import { serve, kWebBin } from '../../scripts/web/serve.mjs';
 
 let server, url, browser;
@@ -18,15 +18,8 @@ after(async () => {
   server?.close();
 });
 
-async function open(address, options = {}) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, ...options });
-  const page = await context.newPage();
-  const lines = [], errors = [];
-  page.on('console', (message) => lines.push(message.text()));
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(address);
-  await page.waitForFunction(() => window.orreryFirstFrameMs !== undefined, null, { timeout: 90000 });
-  return { context, page, lines, errors };
+function open(address, options = {}) {
+  return openPage(browser, address, options);
 }
 
 // The controls the page lists, as a screen reader names them.

@@ -8,7 +8,7 @@ import { mkdtempSync, readdirSync, rmSync, symlinkSync } from 'node:fs';
 import { get } from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { launch } from './browser.mjs';
+import { launch, openPage } from './browser.mjs';
 import { serve, kWebBin } from '../../scripts/web/serve.mjs';
 
 // A host that never answers, and one that sends more than the game's file limit.
@@ -37,15 +37,8 @@ after(async () => {
 });
 
 // A fresh page at `address`; resolves once the game has drawn its first frame.
-async function open(address, options = {}) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, ...options });
-  const page = await context.newPage();
-  const lines = [], errors = [];
-  page.on('console', (message) => lines.push(message.text()));
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(address);
-  await page.waitForFunction(() => window.orreryFirstFrameMs !== undefined, null, { timeout: 60000 });
-  return { context, page, lines, errors };
+function open(address, options = {}) {
+  return openPage(browser, address, options, 60000);
 }
 
 // How many bright pixels a screenshot of the page has.
