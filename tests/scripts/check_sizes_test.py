@@ -1,16 +1,16 @@
 #!/usr/bin/env python3
 """The size checker finds each function body and its length as clang-tidy counts it, and is not
 misled by braces in literals, comments, initializers or constructors' member lists."""
-import importlib.util
 import os
+import runpy
 import tempfile
+import types
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location(
-    "check_sizes", os.path.join(HERE, "..", "..", "scripts", "check-sizes.py"))
-check_sizes = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_sizes)
+# The checker's file name has a hyphen, so it is run for its definitions, not imported.
+check_sizes = types.SimpleNamespace(
+    **runpy.run_path(os.path.join(HERE, "..", "..", "scripts", "check-sizes.py")))
 
 
 def body(lines):
