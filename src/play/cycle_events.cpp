@@ -22,18 +22,16 @@ void GameScript::RunGame() {
     for (const CycleEvent& e : cycleEvents())
         Show(e);
     // A tail points away from the pull of the frame's last cycle. Its pose is worked out from
-    // the comet's own values on any thread; the objects are written by one serial pass.
+    // the comet's own values and written to the comet's own object and emitter, which nothing
+    // else writes, so each tail turns on whichever thread works it out.
     if (cyclesPerDraw <= 0) return;
-    tailPoses.resize(comets.size());
     tasks.ParallelFor(
         comets.size(), kTailsPerChunk,
         [this](std::size_t, std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i)
-                tailPoses[i] = TailOf(*comets[i]);
+                TurnTail(*comets[i]);
         },
         double(comets.size()) * kNanosecondsPerTail);
-    for (std::size_t i = 0; i < comets.size(); ++i)
-        ShowTail(*comets[i], tailPoses[i].strength, tailPoses[i].angle);
 }
 
 void GameScript::Show(const CycleEvent& e) {

@@ -86,7 +86,6 @@ class GameScript : public ComponentOf<GameScript, GameState> {
     };
 
     PendingTap pendingTap;
-    std::vector<TailPose> tailPoses;
     double captionLeft_ = 0;  // seconds the caption stays up
 
     // play/news.cpp

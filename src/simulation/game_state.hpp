@@ -157,11 +157,16 @@ class GameState : public ControlTarget {
     ParticleHits roidHits, cometHits;
     std::vector<std::uint8_t> chunkTouch;
     std::vector<std::int64_t> chunkEscape;
+    // How the last pull cut its job: the moves cut theirs alike, so that each thread moves the
+    // particles whose pull it summed, while their lines are still in its cache.
+    struct PullCut {
+        std::size_t rowChunks = 0, particlesPerChunk = 8192;
+    } pullCut;
     std::vector<Swallow> swallowed;
 
     // simulation/integration.cpp
     void RunCycle(TaskRunner& tasks);
-    void PlaceMovedBodies();
+    void PlaceMovedBodies(TaskRunner& tasks);
     bool Pull(bool findHits, TaskRunner& tasks);
     void CombineHits(ParticleHits& hits, std::size_t chunks) const;
     void SwallowParticles();

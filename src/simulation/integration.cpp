@@ -52,11 +52,6 @@ std::size_t RowsFor(std::size_t planets, std::size_t particles, std::size_t thre
 // on one thread, as handing them out would cost as much as it saves.
 constexpr std::size_t kPlanetsPerChunk = 128;
 
-// A comet's hand-back and tail cost about as much as its pull by a few hundred planets, so a
-// chunk of them takes some microseconds: small beside the moves they share a job with.
-constexpr std::size_t kCometsPerChunk = 16;
-static_assert(kCometsPerChunk % kKernelLanes == 0);
-
 // What a pass takes on one thread, in nanoseconds, for the task runner to judge whether
 // handing it out pays: a pair's pull takes about 4 ns over the kernel's lanes, a particle's
 // move a nanosecond, a comet's move with its hand-back and tail some hundreds. A planet's move
@@ -66,6 +61,11 @@ double PullNanoseconds(std::size_t pairs) {
     return double(pairs) * 4.0 / double(Kernel().lanes);
 }
 constexpr double kNanosecondsPerMove = 1, kNanosecondsPerComet = 300, kNanosecondsPerPlanet = 2;
+
+// A comet's place takes some nanoseconds on the thread that last wrote it and several times
+// that on another, where its object's lines must cross first.
+constexpr std::size_t kCometsPerPlace = 64;
+constexpr double kNanosecondsPerPlace = 40;
 
 std::size_t Chunks(std::size_t count, std::size_t chunk) {
     return (count + chunk - 1) / chunk;
@@ -93,18 +93,23 @@ void GameState::RunCycles(TaskRunner& tasks) {
     cometField.Join(comets, tasks);
     for (int cycle = 0; cycle < cyclesPerDraw; ++cycle)
         RunCycle(tasks);
-    PlaceMovedBodies();
+    PlaceMovedBodies(tasks);
 }
 
-// The one pass of a frame that writes the objects of planets and comets: the workers wrote only
-// the bodies' own values.
-void GameState::PlaceMovedBodies() {
+// The one pass of a frame that writes the objects of planets and comets: the cycles wrote only
+// the bodies' own values. A comet's object hangs from the system and carries no other body, so
+// the comets are placed on any thread; planets are placed in their order.
+void GameState::PlaceMovedBodies(TaskRunner& tasks) {
     for (Planet* p : planets) {
         if (p->moved) p->Place(false);
     }
-    for (Comet* c : comets) {
-        if (c->moved) c->Place();
-    }
+    tasks.ParallelFor(
+        comets.size(), kCometsPerPlace,
+        [this](std::size_t, std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i)
+                if (comets[i]->moved) comets[i]->Place();
+        },
+        double(comets.size()) * kNanosecondsPerPlace);
 }
 
 void GameState::RunCycle(TaskRunner& tasks) {
@@ -139,6 +144,7 @@ bool GameState::Pull(bool findHits, TaskRunner& tasks) {
     const std::size_t rowChunks = Chunks(n, rows);
     const std::size_t chunks[] = {Chunks(arrays[0].count, chunk), Chunks(arrays[1].count, chunk)};
     GrowTo(chunkTouch, rowChunks);
+    pullCut = {rowChunks, chunk};
     for (int f = 0; f < 2; ++f) {
         GrowTo(hits[f]->perChunk, chunks[f] * n);
         GrowTo(hits[f]->touched, chunks[f]);
@@ -348,9 +354,10 @@ void GameState::MoveParticles(TaskRunner& tasks) {
     const Vector3 reference = ReferencePosition();
     const EscapeTest escape{reference.x, reference.y, reference.z};
     const ParticleArrays roids = asteroids.arrays();
-    const std::size_t roidChunk = ChunkFor(1, 8192);
-    const std::size_t roidChunks = Chunks(roids.count, roidChunk);
-    const std::size_t cometChunks = Chunks(cometField.count(), kCometsPerChunk);
+    const std::size_t lead = pullCut.rowChunks;
+    const std::size_t perChunk = pullCut.particlesPerChunk;
+    const std::size_t roidChunks = Chunks(roids.count, perChunk);
+    const std::size_t cometChunks = Chunks(cometField.count(), perChunk);
     GrowTo(chunkEscape, roidChunks + cometChunks);
     const KernelOps& kernel = Kernel();
     // Where the asteroids' coordinates are not scene coordinates, each is tested where its
@@ -368,15 +375,17 @@ void GameState::MoveParticles(TaskRunner& tasks) {
     const double nanoseconds = double(roids.count) * kNanosecondsPerMove +
                                double(cometField.count()) * kNanosecondsPerComet;
     tasks.ParallelFor(
-        roidChunks + cometChunks, 1,
-        [&](std::size_t c, std::size_t, std::size_t) {
+        lead + roidChunks + cometChunks, 1,
+        [&](std::size_t job, std::size_t, std::size_t) {
+            if (job < lead) return;
+            const std::size_t c = job - lead;
             if (c < roidChunks) {
-                const std::size_t begin = c * roidChunk;
-                chunkEscape[c] = moveRoids(begin, std::min(begin + roidChunk, roids.count));
+                const std::size_t begin = c * perChunk;
+                chunkEscape[c] = moveRoids(begin, std::min(begin + perChunk, roids.count));
             } else {
-                const std::size_t begin = (c - roidChunks) * kCometsPerChunk;
-                chunkEscape[c] = MoveComets(reference, begin,
-                                            std::min(begin + kCometsPerChunk, cometField.count()));
+                const std::size_t begin = (c - roidChunks) * perChunk;
+                chunkEscape[c] =
+                    MoveComets(reference, begin, std::min(begin + perChunk, cometField.count()));
             }
         },
         nanoseconds);
