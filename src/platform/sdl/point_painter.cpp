@@ -20,6 +20,12 @@ constexpr std::uint64_t kUnshaded = 0x80000000u;
 // Enough points a chunk that handing one out costs little beside its painting.
 constexpr std::size_t kPointsPerChunk = 1024;
 
+// A pixel's place names its point by chunk and by the point's place in the chunk's segment for
+// the band, which orders them as the batch does.
+constexpr int kOffsetBits = 10;
+constexpr std::uint32_t kOffsetMask = (1u << kOffsetBits) - 1;
+static_assert(kPointsPerChunk <= std::size_t{1} << kOffsetBits);
+
 // The point shaders' light fall-off, operation for operation.
 float LightFall(float dist, float range) {
     if (dist >= range || dist <= 0) return 0;
@@ -36,6 +42,31 @@ float LightFall(float dist, float range) {
     float fall = LightFall(dist, s.lightPosition[i].w);
     if (fall <= 0) return Vector3(0);
     return viewAxes * d * (fall / dist);
+}
+
+// A placed point once its lights are found, in the same bytes: the record is its band's alone,
+// and the nearest pass no longer reads it. A negative size tells it from a record not yet lit.
+struct LitPoint {
+    float x, y, negPerPixel;
+    Vector3 light0, light1;
+    float shade;
+};
+static_assert(sizeof(LitPoint) == sizeof(PlacedPoint));
+
+// The point's lights, found on the first pixel it wins and kept in its record for the rest.
+LitPoint LightsOf(PlacedPoint& o, const PointShading& s, const glm::mat3& viewAxes) {
+    LitPoint l;
+    if (o.perPixel < 0) {
+        std::memcpy(&l, &o, sizeof l);
+        return l;
+    }
+    Vector3 world(o.worldX, o.worldY, o.worldZ);
+    l.x = o.x, l.y = o.y, l.negPerPixel = -o.perPixel;
+    l.light0 = Towards(s, viewAxes, 0, world);
+    l.light1 = Towards(s, viewAxes, 1, world);
+    l.shade = 0.75f + 0.5f * (static_cast<float>(o.shade) / 65535.0f);
+    std::memcpy(&o, &l, sizeof l);
+    return l;
 }
 
 // max(value, 0) and min(max(value, 0), 1) without a branch: which way a pixel's light falls is
@@ -148,89 +179,69 @@ bool PointPainter::PlaceChunk(const PackedPoint* points, std::size_t chunk, std:
     return true;
 }
 
-// The band's points in the batch's order, chunk after chunk, then two passes over the band:
-// the first finds the nearest point on each pixel, keeping its place in the band's list where
-// the colour will go (the earlier point on a tie in depth, as GL keeps the first drawn); the
-// second shades each pixel once, for the point that won it, whose lights are found then. What
-// an earlier batch painted holds its colour, below any place, so it keeps a tie too.
+// The band's points in the batch's order, chunk after chunk, read where their chunks filed
+// them, then two passes over the band: the first finds the nearest point on each pixel, keeping
+// its place in the band's order where the colour will go (the earlier point on a tie in depth,
+// as GL keeps the first drawn); the second shades each pixel once, for the point that won it,
+// whose lights are found then. What an earlier batch painted holds its colour, below any
+// place, so it keeps a tie too.
 void PointPainter::PaintBand(int band, std::size_t chunks, const PointShading& s) {
-    thread_local std::vector<PlacedPoint> list;
     const int rowsFrom = band * kBandRows, rowsTo = std::min(height_, rowsFrom + kBandRows);
     const auto b = static_cast<std::size_t>(band);
-    list.clear();
-    for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
-        const Segment& segment = segments_[b * chunks + chunk];
-        const PlacedPoint* from = placed_.data() + segment.start;
-        list.insert(list.end(), from, from + segment.count);
-    }
+    const Segment* segments = &segments_[b * chunks];
     Span mine{width_, 0};
     std::uint64_t* tiles = &bandTiles_[b * tileWords_];
-    for (std::uint32_t k = 0; k < list.size(); ++k) {
-        const PlacedPoint& o = list[k];
-        const int x0 = o.x0, x1 = o.x1;
-        const int y0 = std::max<int>(o.y0, rowsFrom), y1 = std::min<int>(o.y1, rowsTo);
-        mine.x0 = std::min(mine.x0, x0), mine.x1 = std::max(mine.x1, x1);
-        for (int t = x0 / kTileColumns; t <= (x1 - 1) / kTileColumns; ++t)
-            tiles[t >> 6] |= std::uint64_t{1} << (t & 63);
-        const std::uint64_t key = static_cast<std::uint64_t>(o.depthBits) << 32 | kUnshaded | k;
-        const float perPixel = o.perPixel;
-        for (int py = y0; py < y1; ++py) {
-            float cy = (static_cast<float>(py) + 0.5f - o.y) * perPixel;
-            std::uint64_t* row = &pixels_[Index(0, py)];
-            for (int px = x0; px < x1; ++px) {
-                float cx = (static_cast<float>(px) + 0.5f - o.x) * perPixel;
-                bool inside = cx * cx + cy * cy <= 1;
-                row[px] = inside && key < row[px] ? key : row[px];
+    for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+        const PlacedPoint* from = placed_.data() + segments[chunk].start;
+        const auto place = static_cast<std::uint64_t>(chunk) << kOffsetBits;
+        for (std::uint32_t k = 0; k < segments[chunk].count; ++k) {
+            const PlacedPoint& o = from[k];
+            const int x0 = o.x0, x1 = o.x1;
+            const int y0 = std::max<int>(o.y0, rowsFrom), y1 = std::min<int>(o.y1, rowsTo);
+            mine.x0 = std::min(mine.x0, x0), mine.x1 = std::max(mine.x1, x1);
+            for (int t = x0 / kTileColumns; t <= (x1 - 1) / kTileColumns; ++t)
+                tiles[t >> 6] |= std::uint64_t{1} << (t & 63);
+            const std::uint64_t key =
+                static_cast<std::uint64_t>(o.depthBits) << 32 | kUnshaded | place | k;
+            const float perPixel = o.perPixel;
+            for (int py = y0; py < y1; ++py) {
+                float cy = (static_cast<float>(py) + 0.5f - o.y) * perPixel;
+                std::uint64_t* row = &pixels_[Index(0, py)];
+                for (int px = x0; px < x1; ++px) {
+                    float cx = (static_cast<float>(px) + 0.5f - o.x) * perPixel;
+                    bool inside = cx * cx + cy * cy <= 1;
+                    row[px] = inside && key < row[px] ? key : row[px];
+                }
             }
         }
     }
     if (mine.x0 >= mine.x1) return;
     Span& span = bandSpans_[b];
     span.x0 = std::min(span.x0, mine.x0), span.x1 = std::max(span.x1, mine.x1);
-    ShadeBand(rowsFrom, rowsTo, mine, list, s);
+    ShadeBand(rowsFrom, rowsTo, mine, segments, s);
 }
 
-void PointPainter::ShadeBand(int rowsFrom, int rowsTo, Span columns,
-                             const std::vector<PlacedPoint>& list, const PointShading& s) {
+void PointPainter::ShadeBand(int rowsFrom, int rowsTo, Span columns, const Segment* segments,
+                             const PointShading& s) {
     const glm::mat3 viewAxes(s.view);
     const Vector3 colour(s.color.r, s.color.g, s.color.b);
     const Vector3 glow(s.emission.r, s.emission.g, s.emission.b);
     const Vector3 colour0(s.lightColor[0]), colour1(s.lightColor[1]);
-    // Each point's lights and shade, found when it first wins a pixel of the band; `stamp`
-    // tells this band's apart from what an earlier band left.
-    struct Lit {
-        Vector3 light0, light1;
-        float shade;
-        std::uint64_t stamp;
-    };
-    thread_local std::vector<Lit> lit;
-    thread_local std::uint64_t stamp = 0;
-    ++stamp;
-    if (lit.size() < list.size()) lit.resize(list.size(), Lit{Vector3(0), Vector3(0), 0, 0});
     for (int py = rowsFrom; py < rowsTo; ++py) {
         std::uint64_t* row = &pixels_[Index(0, py)];
         for (int px = columns.x0; px < columns.x1; ++px) {
             const std::uint64_t held = row[px];
             if ((held & kUnshaded) == 0 || held == kEmpty) continue;
-            const auto k = static_cast<std::uint32_t>(held & 0x7fffffffu);
-            const PlacedPoint& o = list[k];
-            Lit& l = lit[k];
-            if (l.stamp != stamp) {
-                Vector3 world(o.worldX, o.worldY, o.worldZ);
-                l.light0 = Towards(s, viewAxes, 0, world);
-                l.light1 = Towards(s, viewAxes, 1, world);
-                l.shade = 0.75f + 0.5f * (static_cast<float>(o.shade) / 65535.0f);
-                l.stamp = stamp;
-            }
-            const Vector3 light0 = l.light0, light1 = l.light1;
-            const float shade = l.shade;
-            const float perPixel = o.perPixel;
-            float cx = (static_cast<float>(px) + 0.5f - o.x) * perPixel;
-            float cy = (static_cast<float>(py) + 0.5f - o.y) * perPixel;
+            const auto place = static_cast<std::uint32_t>(held & 0x7fffffffu);
+            PlacedPoint& o = placed_[segments[place >> kOffsetBits].start + (place & kOffsetMask)];
+            const LitPoint l = LightsOf(o, s, viewAxes);
+            const float perPixel = -l.negPerPixel;
+            float cx = (static_cast<float>(px) + 0.5f - l.x) * perPixel;
+            float cy = (static_cast<float>(py) + 0.5f - l.y) * perPixel;
             Vector3 n(cx, cy, -std::sqrt(AtLeastZero(1 - cx * cx - cy * cy)));
-            Vector3 light = Vector3(s.ambient) + colour0 * AtLeastZero(glm::dot(n, light0)) +
-                            colour1 * AtLeastZero(glm::dot(n, light1));
-            Vector3 c = colour * shade * light + glow;
+            Vector3 light = Vector3(s.ambient) + colour0 * AtLeastZero(glm::dot(n, l.light0)) +
+                            colour1 * AtLeastZero(glm::dot(n, l.light1));
+            Vector3 c = colour * l.shade * light + glow;
             row[px] = (held & ~std::uint64_t{0xffffffffu}) | Unorm8(c.r) | Unorm8(c.g) << 8 |
                       Unorm8(c.b) << 16;
         }

@@ -82,7 +82,7 @@ class PointPainter {
     bool PlaceChunk(const PackedPoint* points, std::size_t chunk, std::size_t begin,
                     std::size_t end, std::size_t chunks, const PointShading& s);
     void PaintBand(int band, std::size_t chunks, const PointShading& s);
-    void ShadeBand(int rowsFrom, int rowsTo, Span columns, const std::vector<PlacedPoint>& list,
+    void ShadeBand(int rowsFrom, int rowsTo, Span columns, const Segment* segments,
                    const PointShading& s);
     void Gather();
 
