@@ -1,8 +1,8 @@
 // Whole frames of the play scene in a window that is never shown, at 1280x720: 100 planets and
-// stars, 10,000 asteroids and 20 comets spread over the view; and a belt of 100,000 asteroids
-// around the Sun with four planets, as bench/game_fps.sh plays it. The time is split into the
-// simulation, the draw list, the renderer's own work (the vertex data) and the GL driver (until
-// it has finished the frame).
+// stars, 10,000 asteroids and 20 comets spread over the view; and a belt of 100,000 or
+// 1,000,000 asteroids around the Sun with four planets, as bench/game_fps.sh plays it. The time is
+// split into the simulation, the draw list, the renderer's own work (the vertex data) and the GL
+// driver (until it has finished the frame).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -49,7 +49,7 @@ struct WindowedSystem {
     std::unique_ptr<World> world;
     GameScript* game = nullptr;
 
-    enum class Content { Spread, Belt };
+    enum class Content { Spread, Belt, MillionBelt };
 
     WindowedSystem(Content content, std::string& error) {
         WindowOptions options;
@@ -65,8 +65,8 @@ struct WindowedSystem {
         RegisterScenes(*world);
         world->LoadSceneNow("main");
         game = world->Find("Scripts")->GetComponent<GameScript>();
-        if (content == Content::Belt) {
-            StartSystem(*world, *game, Belt(100000));
+        if (content != Content::Spread) {
+            StartSystem(*world, *game, Belt(content == Content::Belt ? 100000 : 1000000));
             world->RunFrames(3);
             return;
         }
@@ -203,6 +203,11 @@ void BM_Belt100kFrame1280x720(benchmark::State& state) {
     PlayFrames(state, WindowedSystem::Content::Belt);
 }
 BENCHMARK(BM_Belt100kFrame1280x720)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+void BM_Belt1MFrame1280x720(benchmark::State& state) {
+    PlayFrames(state, WindowedSystem::Content::MillionBelt);
+}
+BENCHMARK(BM_Belt1MFrame1280x720)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // The painter alone, without a window: a belt of 100,000 or 1,000,000 points 5 pixels across
 // seen face on from 15 units, as the belt frame shows it, packed and painted at 1280x720 on 1

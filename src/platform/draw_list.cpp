@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/screen.hpp"
+#include "platform/task_runner.hpp"
 #include "platform/text_layout.hpp"
 #include "platform/time.hpp"
 #include "platform/world.hpp"
@@ -122,6 +123,29 @@ void AddSeeds(const ImpostorSwarm& swarm, std::vector<std::uint32_t>& seeds) {
         seedUpTo(r + 1 < runs.size() ? runs[r + 1].member : count, runs[r].member, runs[r].seed);
 }
 
+// Enough members a chunk that handing one out costs little beside placing them.
+constexpr std::size_t kMembersPerChunk = 16384;
+
+// Each member's sphere depends on that member alone, so the chunks fill their places in any
+// order on any number of threads.
+void AddMembers(const World& world, const ImpostorSwarm& swarm, const RadiusFloor& floor,
+                float radius, std::vector<Vector4, UnsetWhenGrown<Vector4>>& spheres) {
+    const std::vector<Vector3>& positions = swarm.positions;
+    const std::size_t first = spheres.size();
+    spheres.resize(first + positions.size());
+    const Transform& t = swarm.transform();
+    // Every transform up the chain leaves a point where it is.
+    const bool inPlace = t.IsIdentityChain();
+    world.tasks().ParallelFor(
+        positions.size(), kMembersPerChunk, [&](std::size_t, std::size_t begin, std::size_t end) {
+            Vector4* out = spheres.data() + first;
+            for (std::size_t i = begin; i < end; ++i) {
+                Vector3 at = inPlace ? positions[i] : t.TransformPoint(positions[i]);
+                out[i] = Vector4(at, floor.Raise(at, radius));
+            }
+        });
+}
+
 void AddSwarms(const World& world, DrawList& list) {
     for (ImpostorSwarm* swarm : world.registries().swarms) {
         if (!World::IsLive(*swarm)) continue;
@@ -133,18 +157,7 @@ void AddSwarms(const World& world, DrawList& list) {
         const RadiusFloor floor(list, swarm->minRadiusPoints);
         ImpostorBatch& batch = BatchFor(list.impostors, swarm->material, swarm->gameObject().layer);
         AddSeeds(*swarm, batch.seeds);
-        std::vector<Vector4>& spheres = batch.spheres;
-        spheres.reserve(spheres.size() + swarm->positions.size());
-        if (t.IsIdentityChain()) {
-            // Every transform up the chain leaves a point where it is.
-            for (const Vector3& p : swarm->positions)
-                spheres.emplace_back(p, floor.Raise(p, radius));
-        } else {
-            for (const Vector3& p : swarm->positions) {
-                Vector3 at = t.TransformPoint(p);
-                spheres.emplace_back(at, floor.Raise(at, radius));
-            }
-        }
+        AddMembers(world, *swarm, floor, radius, batch.spheres);
     }
 }
 

@@ -4,7 +4,10 @@
 // destroyed); a backend draws it and never reaches back into the scene. Every item carries its
 // object's handle, so a renderer can keep per-object history such as trails and particles.
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/math.hpp"
@@ -33,11 +36,32 @@ struct MeshDraw {
     int layer = 0;
 };
 
+// Leaves what a list grows by unset, for a list that is written whole right after it grows: a
+// million spheres would otherwise be zeroed on one thread before the workers fill them in.
+template <class T>
+struct UnsetWhenGrown : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnsetWhenGrown<U>;
+    };
+    UnsetWhenGrown() = default;
+    template <class U>
+    UnsetWhenGrown(const UnsetWhenGrown<U>&) noexcept {}
+    template <class U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
 // Small bodies of one look, drawn as camera-facing spheres in one batch.
 struct ImpostorBatch {
     Material material;
     int layer = 0;
-    std::vector<Vector4> spheres;  // world centre and radius
+    std::vector<Vector4, UnsetWhenGrown<Vector4>> spheres;  // world centre and radius
     // One a sphere: what chooses its looks. It stays with the body from frame to frame, so a
     // body keeps its looks while the bodies before it in the batch come and go.
     std::vector<std::uint32_t> seeds;

@@ -98,7 +98,7 @@ TEST(AsteroidSwarm, TheDrawListHoldsEveryAsteroidWhereItsObjectWouldStand) {
         scene.world->RunFrames(3);
         const DrawList& list = scene.world->drawList();
         ASSERT_EQ(list.impostors.size(), 1u);
-        const std::vector<Vector4>& spheres = list.impostors[0].spheres;
+        const auto& spheres = list.impostors[0].spheres;
         ASSERT_EQ(spheres.size(), 50u);
         SceneObject* probe = scene.world->CreateObject("probe", &system);
         for (std::size_t i = 0; i < spheres.size(); ++i) {

@@ -55,16 +55,14 @@ float ShadeOf(std::uint32_t seed) {
     return static_cast<float>(ShadeBits(seed)) / 65535.0f;
 }
 
-void ImpostorPacker::Pack(const std::vector<Vector4>& spheres,
-                          const std::vector<std::uint32_t>& seeds, const ImpostorView& view,
-                          float time) {
+void ImpostorPacker::Pack(std::span<const Vector4> spheres, std::span<const std::uint32_t> seeds,
+                          const ImpostorView& view, float time) {
     static TaskRunner inlineTasks(1);
     Pack(spheres, seeds, view, time, inlineTasks);
 }
 
-void ImpostorPacker::Pack(const std::vector<Vector4>& spheres,
-                          const std::vector<std::uint32_t>& seeds, const ImpostorView& v,
-                          float time, TaskRunner& tasks) {
+void ImpostorPacker::Pack(std::span<const Vector4> spheres, std::span<const std::uint32_t> seeds,
+                          const ImpostorView& v, float time, TaskRunner& tasks) {
     const std::size_t chunks = (spheres.size() + kBodiesPerChunk - 1) / kBodiesPerChunk;
     if (chunks_.size() < chunks) chunks_.resize(chunks);
     tasks.ParallelFor(spheres.size(), kBodiesPerChunk,
@@ -116,8 +114,8 @@ void ImpostorPacker::SortOut(const Vector4* spheres, const std::uint32_t* seeds,
 }
 
 // Each chunk's points go straight from its own list to their place in the batch's.
-void ImpostorPacker::PointsInOrder(const std::vector<Vector4>& spheres,
-                                   const std::vector<std::uint32_t>& seeds, std::size_t chunks,
+void ImpostorPacker::PointsInOrder(std::span<const Vector4> spheres,
+                                   std::span<const std::uint32_t> seeds, std::size_t chunks,
                                    TaskRunner& tasks) {
     chunkStarts_.resize(chunks + 1);
     chunkStarts_[0] = 0;
@@ -140,8 +138,8 @@ void ImpostorPacker::PointsInOrder(const std::vector<Vector4>& spheres,
 }
 
 // A counting sort on the depth, in steps from the nearest body to the farthest.
-void ImpostorPacker::OrderPoints(const std::vector<Vector4>& spheres,
-                                 const std::vector<std::uint32_t>& seeds) {
+void ImpostorPacker::OrderPoints(std::span<const Vector4> spheres,
+                                 std::span<const std::uint32_t> seeds) {
     points_.resize(visible_.size());
     if (visible_.empty()) return;
     float nearest = visible_[0].depth, farthest = nearest;

@@ -7,6 +7,7 @@
 // one turn of its surface, chosen by its seed, so they neither flicker as it moves nor change
 // as the camera turns, as bodies leave the view or as others before it leave the batch.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/math.hpp"
@@ -47,10 +48,10 @@ class ImpostorPacker {
   public:
     // One seed a sphere. The bodies are sorted out on the runner's threads, in fixed chunks:
     // the lists are the same on any number of threads.
-    void Pack(const std::vector<Vector4>& spheres, const std::vector<std::uint32_t>& seeds,
+    void Pack(std::span<const Vector4> spheres, std::span<const std::uint32_t> seeds,
               const ImpostorView& view, float time, TaskRunner& tasks);
     // The same on the calling thread alone.
-    void Pack(const std::vector<Vector4>& spheres, const std::vector<std::uint32_t>& seeds,
+    void Pack(std::span<const Vector4> spheres, std::span<const std::uint32_t> seeds,
               const ImpostorView& view, float time);
     const std::vector<PackedPoint>& points() const { return points_; }
     const std::vector<PackedSphere>& spheres() const { return spheres_; }
@@ -66,8 +67,8 @@ class ImpostorPacker {
     };
     void SortOut(const Vector4* spheres, const std::uint32_t* seeds, std::size_t begin,
                  std::size_t end, const ImpostorView& view, float time, Chunk& out) const;
-    void OrderPoints(const std::vector<Vector4>& spheres, const std::vector<std::uint32_t>& seeds);
-    void PointsInOrder(const std::vector<Vector4>& spheres, const std::vector<std::uint32_t>& seeds,
+    void OrderPoints(std::span<const Vector4> spheres, std::span<const std::uint32_t> seeds);
+    void PointsInOrder(std::span<const Vector4> spheres, std::span<const std::uint32_t> seeds,
                        std::size_t chunks, TaskRunner& tasks);
 
     std::vector<Chunk> chunks_;
