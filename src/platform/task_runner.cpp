@@ -26,10 +26,6 @@ constexpr int kPausesPerLook = 64;
 
 constexpr std::uint64_t kIndexBits = 0xFFFFFFFFull;
 
-// A wake costs the waker 3-5 microseconds of system call on a virtual machine, so the caller
-// wakes two sleepers and goes to its chunks, and the workers it woke wake the rest.
-constexpr std::size_t kCallerWakes = 2;
-
 void Pause() {
 #ifdef ORRERY_X86
     __builtin_ia32_pause();
@@ -84,7 +80,6 @@ TaskRunner::TaskRunner(int threads) {
 
 void TaskRunner::Start(int threads) {
     runs_ = std::vector<Run>(static_cast<std::size_t>(threads < 1 ? 1 : threads));
-    sleepers_ = std::vector<Sleeper>(runs_.size());
     for (int i = 1; i < threads; ++i)
         workers_.emplace_back([this, i] { WorkerLoop(static_cast<std::size_t>(i)); });
     cpus_ = AllowedProcessors();
@@ -99,11 +94,8 @@ void TaskRunner::Start(int threads) {
 
 double TaskRunner::HandOffNanoseconds() const {
     if (workers_.empty()) return 0;
-    // A few workers still asleep just after a wake, or left asleep by a job of few chunks, are
-    // woken by the others; the caller waits for wakes only when most of them sleep.
-    std::size_t asleep = 0;
-    for (const Sleeper& sleeper : sleepers_)
-        asleep += sleeper.asleep.load(std::memory_order_relaxed) ? 1 : 0;
+    // A few workers asleep cost the job little: the others start its chunks at once.
+    const auto asleep = static_cast<std::size_t>(sleeping_.load(std::memory_order_relaxed));
     return 2 * asleep > workers_.size() ? kAsleepHandOff : kAwakeHandOff;
 }
 
@@ -125,10 +117,8 @@ TaskRunner::~TaskRunner() {
 
 void TaskRunner::Stop() {
     stopping_.store(true);
-    for (Sleeper& sleeper : sleepers_) {
-        sleeper.wakes.fetch_add(1);
-        sleeper.wakes.notify_one();
-    }
+    bell_.fetch_add(1);
+    bell_.notify_all();
     for (std::thread& worker : workers_)
         worker.join();
     workers_.clear();
@@ -146,7 +136,6 @@ void TaskRunner::Resize(int threads) {
     posted_.chunk.store(0);
     posted_.chunks.store(0);
     generation_ = 0;
-    toWake_.store(0);
     finished_.store(0);
     stopping_.store(false);
     Start(threads);
@@ -156,24 +145,6 @@ int TaskRunner::HardwareThreads() {
     if constexpr (kSingleThreadBuild) return 1;  // every chunk runs inline
     unsigned n = std::thread::hardware_concurrency();
     return n == 0 ? 1 : static_cast<int>(n);
-}
-
-void TaskRunner::WakeSleepers(std::uint32_t generation, std::size_t most) {
-    std::uint64_t left = toWake_.load(std::memory_order_relaxed);
-    for (std::size_t woken = 0;
-         woken < most && GenerationOf(left) == generation && (left & kIndexBits) > 0;) {
-        if (!toWake_.compare_exchange_weak(left, left - 1, std::memory_order_relaxed)) continue;
-        Sleeper& sleeper = sleepers_[left & kIndexBits];
-        // Sequentially consistent with the sleeper's own flag and its look at the ticket, and
-        // read after this thread saw the job's ticket: either the sleeper sees the new job, or
-        // it is seen asleep and woken.
-        if (sleeper.asleep.load()) {
-            sleeper.wakes.fetch_add(1);
-            sleeper.wakes.notify_one();
-            ++woken;
-        }
-        left = toWake_.load(std::memory_order_relaxed);
-    }
 }
 
 void TaskRunner::Publish(const Job& job) {
@@ -187,10 +158,13 @@ void TaskRunner::Publish(const Job& job) {
     posted_.chunk.store(job.chunk, std::memory_order_release);
     posted_.chunks.store(job.chunks, std::memory_order_release);
     finished_.store(0, std::memory_order_relaxed);
-    // A job of a few chunks wakes no more workers than it can keep busy.
-    toWake_.store(base | std::min(workers_.size(), job.chunks - 1), std::memory_order_relaxed);
     posted_.ticket.store(base | kOpen);
-    WakeSleepers(generation_, kCallerWakes);
+    // Sequentially consistent with a sleeper's count and its look at the ticket: either it sees
+    // the job, or it is counted here and the bell wakes it.
+    if (sleeping_.load() > 0) {
+        bell_.fetch_add(1);
+        bell_.notify_all();
+    }
 }
 
 bool TaskRunner::ReadJob(std::uint64_t ticket, Job& job) const {
@@ -259,12 +233,11 @@ void TaskRunner::RunJob(const Job& job) {
     }
 }
 
-void TaskRunner::Sleep(std::size_t own, std::uint32_t seen) {
-    Sleeper& sleeper = sleepers_[own];
-    const std::uint32_t wakes = sleeper.wakes.load();
-    sleeper.asleep.store(true);
-    if (!stopping_.load() && GenerationOf(posted_.ticket.load()) == seen) sleeper.wakes.wait(wakes);
-    sleeper.asleep.store(false);
+void TaskRunner::Sleep(std::uint32_t seen) {
+    const std::uint32_t rung = bell_.load();
+    sleeping_.fetch_add(1);
+    if (!stopping_.load() && GenerationOf(posted_.ticket.load()) == seen) bell_.wait(rung);
+    sleeping_.fetch_sub(1);
 }
 
 void TaskRunner::WorkerLoop(std::size_t own) {
@@ -279,14 +252,13 @@ void TaskRunner::WorkerLoop(std::size_t own) {
             if (GenerationOf(ticket) != seen && (ticket & kIndexBits) == kOpen) break;
             Pause();
             if (pauses % kPausesPerLook == 0 && Clock::now() - since > kWatch) {
-                Sleep(own, seen);
+                Sleep(seen);
                 since = Clock::now();
             }
         }
         Job job;
         if (!ReadJob(ticket, job)) continue;
         seen = GenerationOf(ticket);
-        WakeSleepers(seen, workers_.size());
         TakeChunks(job, seen, own);
     }
 }

@@ -99,15 +99,6 @@ class TaskRunner {
     // crossing to the workers and the results back, and a sleeper's wake when one must be woken.
     static constexpr double kAwakeHandOff = 4000, kAsleepHandOff = 100000;
 
-    // A worker sleeps on its own word. A wake costs the waker a system call and reaches the
-    // sleeper microseconds later, so the caller wakes a few sleepers and every worker that sees
-    // the job wakes more, each taking the next from a shared count: the wake spreads faster than
-    // one thread could send it, and the caller soon turns to its chunks.
-    struct alignas(64) Sleeper {
-        std::atomic<std::uint32_t> wakes{0};
-        std::atomic<bool> asleep{false};
-    };
-
     // Each worker keeps to a processor of its own, and the caller's is left free. Left to
     // itself the scheduler may wake a worker on a busy processor, where it waits behind the
     // thread that woke it, or keep two threads on one while another stands idle; with one
@@ -129,13 +120,10 @@ class TaskRunner {
     bool TakeFrom(const Job& job, std::uint32_t generation, std::size_t run, std::size_t& index);
     void WorkerLoop(std::size_t own);
     // Sleeps until a job later than that generation comes, or the runner stops.
-    void Sleep(std::size_t own, std::uint32_t seen);
-    // Wakes at most `most` of the sleepers still left for the job of that generation.
-    void WakeSleepers(std::uint32_t generation, std::size_t most);
+    void Sleep(std::uint32_t seen);
 
     std::vector<std::thread> workers_;
     std::vector<Run> runs_;
-    std::vector<Sleeper> sleepers_;
     // The processor of each thread, the caller's first; empty when the process may run on
     // fewer processors than the runner has threads, and they are not kept.
     std::vector<int> cpus_;
@@ -153,9 +141,11 @@ class TaskRunner {
     Posted posted_;
     std::uint32_t generation_ = 0;  // the caller's own count of jobs
 
-    // The generation of the job above the number of workers still to wake for it, which are
-    // the workers from that number down to 1.
-    alignas(64) std::atomic<std::uint64_t> toWake_{0};
+    // Sleeping workers all wait on one word, which a job rings once for all of them: a wake
+    // costs a system call, and one call wakes every sleeper at once, where a wake passed on
+    // from thread to thread reached the last sleeper only after some tens of microseconds.
+    alignas(64) std::atomic<std::uint32_t> bell_{0};
+    std::atomic<int> sleeping_{0};
     alignas(64) std::atomic<std::size_t> finished_{0};
     std::atomic<bool> stopping_{false};
 };
