@@ -5,7 +5,10 @@
 # Under node the lab reads and writes the host's files and standard input as the native one
 # does. Node's fetch cannot read a file path, so the module is compiled synchronously instead.
 target_link_options(orrery-lab PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
-  -sWASM_ASYNC_COMPILATION=0 -sMAX_WEBGL_VERSION=2)
+  -sWASM_ASYNC_COMPILATION=0 -sMAX_WEBGL_VERSION=2
+  "--pre-js=${PROJECT_SOURCE_DIR}/src/app/web/lab_output.js")
+set_property(TARGET orrery-lab APPEND PROPERTY LINK_DEPENDS
+  ${PROJECT_SOURCE_DIR}/src/app/web/lab_output.js)
 
 if(ORRERY_WEB_THREADS)
   set_target_properties(orrery-lab PROPERTIES OUTPUT_NAME orrery-lab-threads)
