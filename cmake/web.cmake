@@ -29,6 +29,13 @@ set_source_files_properties(${PROJECT_SOURCE_DIR}/src/simulation/nbody_kernel_si
   TARGET_DIRECTORY orrery_simulation PROPERTIES COMPILE_OPTIONS "-O3;-fno-math-errno;-msimd128")
 target_compile_definitions(orrery_simulation PRIVATE ORRERY_WASM_SIMD128)
 
+# The painter's placing of points four at a time; its scalar form is in the same file, and
+# gives the same bytes.
+if(TARGET orrery_sdl)
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/src/platform/sdl/point_placing.cpp
+    TARGET_DIRECTORY orrery_sdl PROPERTIES COMPILE_OPTIONS "-msimd128")
+endif()
+
 # stb's implementations are not this project's code; its warnings are not ours to fix.
 if(TARGET orrery_sdl)
   set_source_files_properties(${PROJECT_SOURCE_DIR}/src/platform/sdl/stb_implementations.cpp
@@ -74,4 +81,14 @@ if(TARGET orrery)
     COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${ICON_SCRIPT} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
     DEPENDS ${ICON_SCRIPT} COMMENT "Drawing the page's icons")
   add_custom_target(orrery_icons ALL DEPENDS ${ICONS})
+endif()
+
+# The placing of points four at a time against one at a time, on the native tests' cases, for
+# tests/web/point_placing.test.mjs.
+if(TARGET orrery_sdl)
+  add_executable(orrery-placing-check ${PROJECT_SOURCE_DIR}/tests/web/point_placing_check.cpp)
+  target_include_directories(orrery-placing-check PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(orrery-placing-check PRIVATE orrery_sdl)
+  target_link_options(orrery-placing-check PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1
+    -sWASM_ASYNC_COMPILATION=0)
 endif()

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstring>
 
-#ifdef __SSE2__
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
 #endif
 
 namespace orrery {
@@ -24,11 +26,19 @@ std::uint32_t FloatBits(float value) {
     return bits;
 }
 
+// std::ceil(v) as an int, and INT_MIN where that is out of range or NaN, as x86 converts: a
+// bare cast would leave those to the compiler, and WebAssembly's optimiser folds them otherwise.
+int CeilToInt(float v) {
+    float up = std::ceil(v);
+    return std::abs(up) < 2147483648.0f ? static_cast<int>(up) : INT32_MIN;
+}
+
 // The pixels [first, last) whose centres lie in [low, high): GL's rule for a point's square,
-// which takes a centre on its lower edge and leaves one on its upper edge.
+// which takes a centre on its lower edge and leaves one on its upper edge. A square too large
+// for an int is not drawn.
 void Covered(float low, float high, int limit, int& first, int& last) {
-    first = std::max(0, static_cast<int>(std::ceil(low - 0.5f)));
-    last = std::min(limit, static_cast<int>(std::ceil(high - 0.5f)));
+    first = std::max(0, CeilToInt(low - 0.5f));
+    last = std::min(limit, CeilToInt(high - 0.5f));
 }
 
 // The batch's bodies mostly share one size: its half float is read once per run of it.
@@ -73,96 +83,256 @@ bool PlaceOne(const PackedPoint& p, float radius, const PointScreen& s, PlacedPo
     return true;
 }
 
-#ifdef __SSE2__
-// std::max(a, b) is (a < b) ? b : a, and _mm_max_ps(b, a) is (b > a) ? b : a: the same lane
-// for lane, NaN included.
-__m128 Max(__m128 a, __m128 b) {
+#if defined(__SSE2__)
+// Four lanes of x86's SSE2. std::max(a, b) is (a < b) ? b : a, and _mm_max_ps(b, a) is
+// (b > a) ? b : a: the same lane for lane, NaN included.
+constexpr bool kFourLanes = true;
+using Floats = __m128;
+using Ints = __m128i;
+
+Floats Splat(float v) {
+    return _mm_set1_ps(v);
+}
+Floats Add(Floats a, Floats b) {
+    return _mm_add_ps(a, b);
+}
+Floats Sub(Floats a, Floats b) {
+    return _mm_sub_ps(a, b);
+}
+Floats Mul(Floats a, Floats b) {
+    return _mm_mul_ps(a, b);
+}
+Floats Div(Floats a, Floats b) {
+    return _mm_div_ps(a, b);
+}
+Floats Max(Floats a, Floats b) {
     return _mm_max_ps(b, a);
 }
+Floats Abs(Floats v) {
+    return _mm_andnot_ps(_mm_set1_ps(-0.0f), v);
+}
+Floats Above(Floats a, Floats b) {
+    return _mm_cmpgt_ps(a, b);
+}
+Floats NotAbove(Floats a, Floats b) {
+    return _mm_cmpngt_ps(a, b);
+}
+Floats Both(Floats a, Floats b) {
+    return _mm_and_ps(a, b);
+}
+int LaneBits(Floats mask) {
+    return _mm_movemask_ps(mask);
+}
+Ints SplatInt(int v) {
+    return _mm_set1_epi32(v);
+}
+Ints Below(Ints a, Ints b) {
+    return _mm_cmplt_epi32(a, b);
+}
+int IntLaneBits(Ints mask) {
+    return _mm_movemask_ps(_mm_castsi128_ps(mask));
+}
+Ints BothInts(Ints a, Ints b) {
+    return _mm_and_si128(a, b);
+}
+void Store(float* to, Floats v) {
+    _mm_store_ps(to, v);
+}
+void StoreInts(int* to, Ints v) {
+    _mm_store_si128(reinterpret_cast<__m128i*>(to), v);
+}
 
-__m128i MaxInt(__m128i a, __m128i b) {
-    __m128i aSmaller = _mm_cmplt_epi32(a, b);
+Ints MaxInt(Ints a, Ints b) {
+    Ints aSmaller = _mm_cmplt_epi32(a, b);
     return _mm_or_si128(_mm_and_si128(aSmaller, b), _mm_andnot_si128(aSmaller, a));
 }
 
-__m128i MinInt(__m128i a, __m128i b) {
-    __m128i bSmaller = _mm_cmplt_epi32(b, a);
+Ints MinInt(Ints a, Ints b) {
+    Ints bSmaller = _mm_cmplt_epi32(b, a);
     return _mm_or_si128(_mm_and_si128(bSmaller, b), _mm_andnot_si128(bSmaller, a));
 }
 
-// static_cast<int>(std::ceil(v)) as x86 gives it: truncated, one up where that fell short;
-// out of range and NaN give the same INT_MIN, or one above it where either bound rejects it.
-__m128i CeilInt(__m128 v) {
-    __m128i t = _mm_cvttps_epi32(v);
-    __m128 fellShort = _mm_cmplt_ps(_mm_cvtepi32_ps(t), v);
+// CeilToInt: truncated, one up where that fell short; out of range and NaN give INT_MIN, or
+// one above it, which either bound rejects the same.
+Ints CeilInt(Floats v) {
+    Ints t = _mm_cvttps_epi32(v);
+    Floats fellShort = _mm_cmplt_ps(_mm_cvtepi32_ps(t), v);
     return _mm_sub_epi32(t, _mm_castps_si128(fellShort));
 }
 
+// Four points' x, y and z, lane by lane.
+void LoadCentres(const PackedPoint* p, Floats& x, Floats& y, Floats& z) {
+    x = _mm_loadu_ps(&p[0].x), y = _mm_loadu_ps(&p[1].x), z = _mm_loadu_ps(&p[2].x);
+    Floats rest = _mm_loadu_ps(&p[3].x);
+    _MM_TRANSPOSE4_PS(x, y, z, rest);
+}
+
+Floats FourRadii(const PackedPoint* p, Radii& radii) {
+    return _mm_setr_ps(radii.Of(p[0].radius), radii.Of(p[1].radius), radii.Of(p[2].radius),
+                       radii.Of(p[3].radius));
+}
+#elif defined(__wasm_simd128__)
+// Four lanes of WebAssembly's SIMD. Its pmax is (a < b) ? b : a, std::max to the NaN.
+constexpr bool kFourLanes = true;
+using Floats = v128_t;
+using Ints = v128_t;
+
+Floats Splat(float v) {
+    return wasm_f32x4_splat(v);
+}
+Floats Add(Floats a, Floats b) {
+    return wasm_f32x4_add(a, b);
+}
+Floats Sub(Floats a, Floats b) {
+    return wasm_f32x4_sub(a, b);
+}
+Floats Mul(Floats a, Floats b) {
+    return wasm_f32x4_mul(a, b);
+}
+Floats Div(Floats a, Floats b) {
+    return wasm_f32x4_div(a, b);
+}
+Floats Max(Floats a, Floats b) {
+    return wasm_f32x4_pmax(a, b);
+}
+Floats Abs(Floats v) {
+    return wasm_f32x4_abs(v);
+}
+Floats Above(Floats a, Floats b) {
+    return wasm_f32x4_gt(a, b);
+}
+Floats NotAbove(Floats a, Floats b) {
+    return wasm_v128_not(wasm_f32x4_gt(a, b));
+}
+Floats Both(Floats a, Floats b) {
+    return wasm_v128_and(a, b);
+}
+int LaneBits(Floats mask) {
+    return static_cast<int>(wasm_i32x4_bitmask(mask));
+}
+Ints SplatInt(int v) {
+    return wasm_i32x4_splat(v);
+}
+Ints Below(Ints a, Ints b) {
+    return wasm_i32x4_lt(a, b);
+}
+int IntLaneBits(Ints mask) {
+    return static_cast<int>(wasm_i32x4_bitmask(mask));
+}
+Ints BothInts(Ints a, Ints b) {
+    return wasm_v128_and(a, b);
+}
+void Store(float* to, Floats v) {
+    wasm_v128_store(to, v);
+}
+void StoreInts(int* to, Ints v) {
+    wasm_v128_store(to, v);
+}
+Ints MaxInt(Ints a, Ints b) {
+    return wasm_i32x4_max(a, b);
+}
+Ints MinInt(Ints a, Ints b) {
+    return wasm_i32x4_min(a, b);
+}
+
+// CeilToInt: the ceiling truncated where its size is below 2^31, and INT_MIN elsewhere, NaN
+// included.
+Ints CeilInt(Floats v) {
+    Floats up = wasm_f32x4_ceil(v);
+    Floats inRange = wasm_f32x4_lt(wasm_f32x4_abs(up), wasm_f32x4_splat(2147483648.0f));
+    return wasm_v128_bitselect(wasm_i32x4_trunc_sat_f32x4(up), wasm_i32x4_splat(INT32_MIN),
+                               inRange);
+}
+
+void LoadCentres(const PackedPoint* p, Floats& x, Floats& y, Floats& z) {
+    v128_t r0 = wasm_v128_load(&p[0]), r1 = wasm_v128_load(&p[1]), r2 = wasm_v128_load(&p[2]),
+           r3 = wasm_v128_load(&p[3]);
+    v128_t low01 = wasm_i32x4_shuffle(r0, r1, 0, 4, 1, 5);
+    v128_t low23 = wasm_i32x4_shuffle(r2, r3, 0, 4, 1, 5);
+    v128_t high01 = wasm_i32x4_shuffle(r0, r1, 2, 6, 3, 7);
+    v128_t high23 = wasm_i32x4_shuffle(r2, r3, 2, 6, 3, 7);
+    x = wasm_i32x4_shuffle(low01, low23, 0, 1, 4, 5);
+    y = wasm_i32x4_shuffle(low01, low23, 2, 3, 6, 7);
+    z = wasm_i32x4_shuffle(high01, high23, 0, 1, 4, 5);
+}
+
+Floats FourRadii(const PackedPoint* p, Radii& radii) {
+    float r0 = radii.Of(p[0].radius), r1 = radii.Of(p[1].radius), r2 = radii.Of(p[2].radius),
+          r3 = radii.Of(p[3].radius);
+    return wasm_f32x4_make(r0, r1, r2, r3);
+}
+#else
+constexpr bool kFourLanes = false;
+#endif
+
+#if defined(__SSE2__) || defined(__wasm_simd128__)
 struct Lanes4 {
-    __m128 x, y, z, w;
+    Floats x, y, z, w;
 };
 
-[[gnu::always_inline]] inline Lanes4 Times4(const Matrix4& m, __m128 x, __m128 y, __m128 z,
-                                            __m128 w) {
+[[gnu::always_inline]] inline Lanes4 Times4(const Matrix4& m, Floats x, Floats y, Floats z,
+                                            Floats w) {
     auto row = [&](int i) {
-        return _mm_add_ps(
-            _mm_add_ps(_mm_mul_ps(_mm_set1_ps(m[0][i]), x), _mm_mul_ps(_mm_set1_ps(m[1][i]), y)),
-            _mm_add_ps(_mm_mul_ps(_mm_set1_ps(m[2][i]), z), _mm_mul_ps(_mm_set1_ps(m[3][i]), w)));
+        return Add(Add(Mul(Splat(m[0][i]), x), Mul(Splat(m[1][i]), y)),
+                   Add(Mul(Splat(m[2][i]), z), Mul(Splat(m[3][i]), w)));
     };
     return {row(0), row(1), row(2), row(3)};
 }
 
+// The pixels four points cover along one axis, and which lanes cover any; the same rule as
+// Covered.
+struct Extents4 {
+    alignas(16) int x0[4], x1[4], y0[4], y1[4];
+};
+
+int CoverFour(Floats x, Floats y, Floats halfSize, const PointScreen& s, Extents4& e) {
+    const Floats half = Splat(0.5f);
+    auto covered = [&](Floats at, int limit, int* first, int* last) {
+        Ints from = MaxInt(SplatInt(0), CeilInt(Sub(Sub(at, halfSize), half)));
+        Ints to = MinInt(SplatInt(limit), CeilInt(Sub(Add(at, halfSize), half)));
+        StoreInts(first, from), StoreInts(last, to);
+        return Below(from, to);
+    };
+    Ints alongX = covered(x, s.width, e.x0, e.x1);
+    Ints alongY = covered(y, s.height, e.y0, e.y1);
+    return IntLaneBits(BothInts(alongX, alongY));
+}
+
 // PlaceOne for four points; returns how many it wrote.
 std::size_t PlaceFour(const PackedPoint* p, Radii& radii, const PointScreen& s, PlacedPoint* out) {
-    __m128 px = _mm_loadu_ps(&p[0].x), py = _mm_loadu_ps(&p[1].x), pz = _mm_loadu_ps(&p[2].x),
-           rest = _mm_loadu_ps(&p[3].x);
-    _MM_TRANSPOSE4_PS(px, py, pz, rest);
-    const __m128 one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f);
+    Floats px, py, pz;
+    LoadCentres(p, px, py, pz);
+    const Floats one = Splat(1.0f), half = Splat(0.5f);
     Lanes4 centre = Times4(s.view, px, py, pz, one);
     Lanes4 clip = Times4(s.projection, centre.x, centre.y, centre.z, centre.w);
-    const __m128 sign = _mm_set1_ps(-0.0f);
-    auto inside = [&](__m128 v) { return _mm_cmpngt_ps(_mm_andnot_ps(sign, v), clip.w); };
-    __m128 kept =
-        _mm_and_ps(_mm_cmpgt_ps(clip.w, _mm_setzero_ps()),
-                   _mm_and_ps(_mm_and_ps(inside(clip.x), inside(clip.y)), inside(clip.z)));
-    if (_mm_movemask_ps(kept) == 0) return 0;
-    auto toScreen = [&](__m128 v, int size) {
-        return _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_div_ps(v, clip.w), half), half),
-                          _mm_set1_ps(static_cast<float>(size)));
+    auto inside = [&](Floats v) { return NotAbove(Abs(v), clip.w); };
+    Floats kept = Both(Above(clip.w, Splat(0.0f)),
+                       Both(Both(inside(clip.x), inside(clip.y)), inside(clip.z)));
+    if (LaneBits(kept) == 0) return 0;
+    auto toScreen = [&](Floats v, int size) {
+        return Mul(Add(Mul(Div(v, clip.w), half), half), Splat(static_cast<float>(size)));
     };
-    __m128 x = toScreen(clip.x, s.width), y = toScreen(clip.y, s.height);
-    __m128 radius = _mm_setr_ps(radii.Of(p[0].radius), radii.Of(p[1].radius), radii.Of(p[2].radius),
-                                radii.Of(p[3].radius));
-    __m128 across =
-        _mm_div_ps(_mm_mul_ps(_mm_mul_ps(_mm_set1_ps(2.0f), radius), _mm_set1_ps(s.pixelsPerUnit)),
-                   Max(centre.z, _mm_set1_ps(0.01f)));
-    __m128 halfSize = _mm_mul_ps(Max(across, one), half);
-    auto covered = [&](__m128 at, int limit, __m128i& first, __m128i& last) {
-        first = MaxInt(_mm_setzero_si128(), CeilInt(_mm_sub_ps(_mm_sub_ps(at, halfSize), half)));
-        last = MinInt(_mm_set1_epi32(limit), CeilInt(_mm_sub_ps(_mm_add_ps(at, halfSize), half)));
-    };
-    __m128i x0, x1, y0, y1;
-    covered(x, s.width, x0, x1);
-    covered(y, s.height, y0, y1);
-    __m128i some = _mm_and_si128(_mm_cmplt_epi32(x0, x1), _mm_cmplt_epi32(y0, y1));
-    const int lanes = _mm_movemask_ps(_mm_and_ps(kept, _mm_castsi128_ps(some)));
+    Floats x = toScreen(clip.x, s.width), y = toScreen(clip.y, s.height);
+    Floats across = Div(Mul(Mul(Splat(2.0f), FourRadii(p, radii)), Splat(s.pixelsPerUnit)),
+                        Max(centre.z, Splat(0.01f)));
+    Floats halfSize = Mul(Max(across, one), half);
+    Extents4 e;
+    const int lanes = LaneBits(kept) & CoverFour(x, y, halfSize, s, e);
     if (lanes == 0) return 0;
-    __m128 depth = _mm_add_ps(_mm_mul_ps(_mm_div_ps(clip.z, clip.w), half), half);
+    Floats depth = Add(Mul(Div(clip.z, clip.w), half), half);
     alignas(16) float xs[4], ys[4], halves[4], depths[4];
-    alignas(16) int x0s[4], x1s[4], y0s[4], y1s[4];
-    _mm_store_ps(xs, x), _mm_store_ps(ys, y), _mm_store_ps(halves, halfSize);
-    _mm_store_ps(depths, depth);
-    _mm_store_si128(reinterpret_cast<__m128i*>(x0s), x0);
-    _mm_store_si128(reinterpret_cast<__m128i*>(x1s), x1);
-    _mm_store_si128(reinterpret_cast<__m128i*>(y0s), y0);
-    _mm_store_si128(reinterpret_cast<__m128i*>(y1s), y1);
+    Store(xs, x), Store(ys, y), Store(halves, halfSize), Store(depths, depth);
     std::size_t written = 0;
     for (int k = 0; k < 4; ++k) {
         if ((lanes >> k & 1) == 0) continue;
-        Keep(p[k], xs[k], ys[k], halves[k], depths[k], x0s[k], x1s[k], y0s[k], y1s[k],
+        Keep(p[k], xs[k], ys[k], halves[k], depths[k], e.x0[k], e.x1[k], e.y0[k], e.y1[k],
              out[written++]);
     }
     return written;
+}
+#else
+std::size_t PlaceFour(const PackedPoint*, Radii&, const PointScreen&, PlacedPoint*) {
+    return 0;
 }
 #endif
 
@@ -172,11 +342,20 @@ std::size_t PlacePoints(const PackedPoint* points, std::size_t count, const Poin
                         PlacedPoint* out) {
     Radii radii;
     std::size_t i = 0, written = 0;
-#ifdef __SSE2__
-    for (; i + 4 <= count; i += 4)
-        written += PlaceFour(points + i, radii, screen, out + written);
-#endif
+    if (kFourLanes) {
+        for (; i + 4 <= count; i += 4)
+            written += PlaceFour(points + i, radii, screen, out + written);
+    }
     for (; i < count; ++i)
+        written += PlaceOne(points[i], radii.Of(points[i].radius), screen, out[written]);
+    return written;
+}
+
+std::size_t PlacePointsOneAtATime(const PackedPoint* points, std::size_t count,
+                                  const PointScreen& screen, PlacedPoint* out) {
+    Radii radii;
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < count; ++i)
         written += PlaceOne(points[i], radii.Of(points[i].radius), screen, out[written]);
     return written;
 }

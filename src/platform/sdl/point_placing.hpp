@@ -1,7 +1,7 @@
 #pragma once
 // Where the small bodies' points fall on the screen, as the point shaders and GL's point rule
-// put them: four at a time where the processor has vector registers, lane by lane the same
-// operations as one at a time, so both give the same bits.
+// put them: four at a time where the processor has vector registers (SSE2, WebAssembly's SIMD),
+// lane by lane the same operations as one at a time, so both give the same bits.
 #include <cstddef>
 #include <cstdint>
 
@@ -33,5 +33,9 @@ struct PointScreen {
 // how many it wrote.
 std::size_t PlacePoints(const PackedPoint* points, std::size_t count, const PointScreen& screen,
                         PlacedPoint* out);
+
+// PlacePoints one point at a time, whatever the processor: what the four-lane form must match.
+std::size_t PlacePointsOneAtATime(const PackedPoint* points, std::size_t count,
+                                  const PointScreen& screen, PlacedPoint* out);
 
 }  // namespace orrery
