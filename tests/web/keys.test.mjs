@@ -1,6 +1,7 @@
 // A whole game with the keyboard alone, as a player without a pointer plays it, and what a
 // screen reader finds on the page: the live region's lines, the list of the screen's controls
-// with their names, and the display options taken from the address and the system.
+// with their names, and the display options taken from the address and the system. On the
+// one-thread build.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, openPage } from './browser.mjs';
@@ -18,8 +19,14 @@ after(async () => {
   server?.close();
 });
 
-function open(address, options = {}) {
-  return openPage(browser, address, options);
+// These pages run the one-thread build, as a host without the isolation headers gives it; the
+// other browser tests run the threads build.
+async function open(address, options = {}) {
+  const oneThread = new URL(address);
+  oneThread.searchParams.set('threads', '0');
+  const opened = await openPage(browser, oneThread.href, options);
+  assert.equal(await opened.page.evaluate(() => window.orreryBuild), 'one thread');
+  return opened;
 }
 
 // The controls the page lists, as a screen reader names them.

@@ -1,7 +1,8 @@
 // The web build in Debian's chromium, played with the mouse as a player would: the menu, a
 // planet dragged from the dock, a comet swiped, the camera orbited, and a reload that finds the
 // settings kept. The log comes from the browser's console; what is drawn is read off
-// screenshots, by colour and place rather than pixel for pixel.
+// screenshots, by colour and place rather than pixel for pixel. On the threads build, as an
+// isolated page runs it.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -170,6 +171,7 @@ function decodeNatively(bytes) {
 
 test('the page loads to the web menu, full window in device pixels', async () => {
   await load();
+  assert.equal(await page.evaluate(() => window.orreryBuild), 'threads', 'an isolated page runs the threads build');
   const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height, devicePixelRatio]);
   assert.deepEqual(size, [kWidth * size[2], kHeight * size[2], size[2]]);
   assert.equal(await page.locator('#loading').isVisible(), false);

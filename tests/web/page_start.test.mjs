@@ -110,25 +110,27 @@ test('a scenario host that does not answer, or sends too much, is given up with 
   }));
 });
 
-test('a program that cannot load is said in the loading overlay', async () => {
-  const root = mkdtempSync(path.join(tmpdir(), 'orrery-broken-'));
-  for (const name of readdirSync(kWebBin)) {
-    if (name !== 'orrery.wasm') symlinkSync(path.join(kWebBin, name), path.join(root, name));
-  }
-  const broken = await serve(root);
-  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
-  try {
-    const page = await context.newPage();
-    await page.goto(broken.url);
-    await page.waitForFunction(() => document.getElementById('loading').classList.contains('failed'),
-      null, { timeout: 30000 });
-    const said = await page.locator('#status').textContent();
-    assert.match(said, /^Orrery stopped: /, said);
-    assert.equal(await page.locator('#bar').isVisible(), false, 'no frozen bar');
-  } finally {
-    await context.close();
-    broken.server.close();
-    rmSync(root, { recursive: true, force: true });
+test('a program that cannot load is said in the loading overlay, by either build', async () => {
+  for (const [missing, query] of [['orrery-threads.wasm', ''], ['orrery.wasm', '?threads=0']]) {
+    const root = mkdtempSync(path.join(tmpdir(), 'orrery-broken-'));
+    for (const name of readdirSync(kWebBin)) {
+      if (name !== missing) symlinkSync(path.join(kWebBin, name), path.join(root, name));
+    }
+    const broken = await serve(root);
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    try {
+      const page = await context.newPage();
+      await page.goto(broken.url + query);
+      await page.waitForFunction(() => document.getElementById('loading').classList.contains('failed'),
+        null, { timeout: 30000 });
+      const said = await page.locator('#status').textContent();
+      assert.match(said, /^Orrery stopped: /, `without ${missing}: ${said}`);
+      assert.equal(await page.locator('#bar').isVisible(), false, 'no frozen bar');
+    } finally {
+      await context.close();
+      broken.server.close();
+      rmSync(root, { recursive: true, force: true });
+    }
   }
 });
 
@@ -195,25 +197,38 @@ test('the host sends compressed files and the isolation headers, and the page ha
   }
 });
 
-test('an isolated page runs the threads build when asked, and one thread where it is not isolated', async () => {
-  const isolated = await open(url + '?threads=1');
-  try {
-    assert.equal(await isolated.page.evaluate(() => window.orreryBuild), 'threads');
-    assert.ok(isolated.lines.some((line) => line.startsWith('Orrery runs WebAssembly with threads')));
-    await isolated.page.mouse.click(640, 300);  // Start
-    for (let i = 0; i < 100 && !isolated.lines.some((l) => l.startsWith('place: ')); ++i) await isolated.page.waitForTimeout(100);
-    assert.ok(isolated.lines.some((l) => l.startsWith('place: (0.00, 0.00, 0.00)')), 'the play scene starts');
-    assert.deepEqual(isolated.errors, []);
-  } finally {
-    await isolated.context.close();
-  }
+// The build each host and address gets, the line the page says it with, and that it plays.
+test('an isolated page runs the threads build unless ?threads=0 asks for one thread; elsewhere one thread runs', async () => {
   const plain = await serve(kWebBin, 0, {}, { isolated: false });
-  const open1 = await open(plain.url + '?threads=1');
+  const missing = (request, response, headers) => {
+    response.writeHead(404, { 'content-type': 'text/plain', ...headers });
+    response.end('not found\n');
+  };
+  const noThreads = await serve(kWebBin, 0, { '/orrery-threads.js': missing });
+  const cases = [
+    [url, 'threads', 'Orrery runs WebAssembly with threads: '],
+    [url + '?threads=1', 'threads', 'Orrery runs WebAssembly with threads: '],
+    [url + '?threads=0', 'one thread', 'Orrery runs WebAssembly on one thread: asked with ?threads=0'],
+    [plain.url, 'one thread', 'Orrery runs WebAssembly on one thread: the page is not cross-origin isolated'],
+    [noThreads.url, 'one thread', 'Orrery runs WebAssembly on one thread: the host has no threads build'],
+  ];
   try {
-    assert.equal(await open1.page.evaluate(() => window.orreryBuild), 'one thread');
-    assert.ok(open1.lines.includes('Orrery runs WebAssembly on one thread: the page is not cross-origin isolated'));
+    for (const [address, build, line] of cases) {
+      const opened = await open(address);
+      try {
+        assert.equal(await opened.page.evaluate(() => window.orreryBuild), build, address);
+        assert.ok(opened.lines.some((l) => l.startsWith(line)), `${address}: ${opened.lines.slice(0, 3).join(' | ')}`);
+        assert.ok((await opened.page.textContent('#build')).startsWith(line.slice('Orrery runs '.length)), address);
+        await opened.page.mouse.click(640, 300);  // Start
+        for (let i = 0; i < 100 && !opened.lines.some((l) => l.startsWith('place: ')); ++i) await opened.page.waitForTimeout(100);
+        assert.ok(opened.lines.some((l) => l.startsWith('place: (0.00, 0.00, 0.00)')), `${address}: the play scene starts`);
+        assert.deepEqual(opened.errors, [], address);
+      } finally {
+        await opened.context.close();
+      }
+    }
   } finally {
-    await open1.context.close();
     plain.server.close();
+    noThreads.server.close();
   }
 });

@@ -29,14 +29,18 @@
     console.log('Orrery did not start: ' + text);
   }
 
-  // The threads build (?threads=1) needs shared memory, which a browser gives only to a page
-  // that is cross-origin isolated; elsewhere, and unless asked, the one-thread build runs.
-  const threads = self.crossOriginIsolated === true && typeof SharedArrayBuffer === 'function' &&
-    query.get('threads') === '1' && (await hasThreadsBuild());
+  // The threads build needs shared memory, which a browser gives only to a page that is
+  // cross-origin isolated; there it runs unless ?threads=0 asks for one thread, and elsewhere
+  // the one-thread build runs.
+  const isolated = self.crossOriginIsolated === true && typeof SharedArrayBuffer === 'function';
+  const oneThreadAsked = query.get('threads') === '0';
+  const threads = isolated && !oneThreadAsked && (await hasThreadsBuild());
   const program = threads ? 'orrery-threads.js' : 'orrery.js';
+  const why = !isolated ? ': the page is not cross-origin isolated'
+    : oneThreadAsked ? ': asked with ?threads=0' : ': the host has no threads build';
   const buildLine = threads
     ? 'WebAssembly with threads: ' + (navigator.hardwareConcurrency || 1) + ' processors'
-    : 'WebAssembly on one thread' + (self.crossOriginIsolated ? '' : ': the page is not cross-origin isolated');
+    : 'WebAssembly on one thread' + why;
   document.getElementById('build').textContent = buildLine;
   window.orreryBuild = threads ? 'threads' : 'one thread';
   console.log('Orrery runs ' + buildLine);
