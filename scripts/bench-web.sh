@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web build and prints its figures: the WebAssembly lab's integration cycle under node
 # on each vector form beside the native lab's, what a listed asteroid costs each lab, then in
-# headless chromium (software WebGL) page
-# load to the first drawn frame, and frames per second with 10,000 asteroids.
+# headless chromium (software WebGL), for the one-thread and the threads build in turn: page
+# load to the first drawn frame, opening 100,000 asteroids, and frames per second with them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build-web.sh >&2

@@ -1,13 +1,18 @@
-// The web build in headless chromium on software WebGL: the time from asking for the page to
-// its first drawn frame of "intro web", the same for a saved system of N asteroids (100,000
-// unless ORRERY_BENCH_ASTEROIDS says), and frames per second in its play scene, uncapped.
-// Prints figures; asserts nothing. Run by scripts/bench-web.sh.
+// The web build in headless chromium on software WebGL, on one thread and with threads (the page
+// cross-origin isolated), in turn: the time from asking for the page to its first drawn frame
+// of "intro web", the same for a saved system of N asteroids (100,000 unless
+// ORRERY_BENCH_ASTEROIDS says), and frames per second in its play scene, uncapped. Each line
+// names the build the page said it ran. ORRERY_BENCH_BUILDS=threads (or "one thread") measures
+// one alone. Prints figures; asserts nothing. Run by scripts/bench-web.sh.
 import { launch } from '../../tests/web/browser.mjs';
 import { serve } from '../../scripts/web/serve.mjs';
 
 const kRuns = Number(process.env.ORRERY_BENCH_RUNS ?? 5);
 const kSeconds = Number(process.env.ORRERY_BENCH_SECONDS ?? 8);
 const kAsteroids = Number(process.env.ORRERY_BENCH_ASTEROIDS ?? 100000);
+const kRounds = Number(process.env.ORRERY_BENCH_ROUNDS ?? 3);
+const kBuilds = [{ name: 'one thread', query: 'threads=0' }, { name: 'threads', query: 'threads=1' }]
+  .filter((build) => (process.env.ORRERY_BENCH_BUILDS ?? 'one thread,threads').split(',').includes(build.name));
 
 // The sun, a few planets and 10,000 asteroids on circular orbits. A stored velocity points
 // against the motion, since the time step is negative.
@@ -32,50 +37,95 @@ function crowdedSystem() {
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const list = (values, digits = 0) => values.map((v) => v.toFixed(digits)).join(', ');
+
+// Opens `address` in a fresh 1280x720 page; resolves to the page, its context and what it logged
+// once it has drawn its first frame, and checks that it ran the build it was asked for.
+async function open(browser, address, build) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await context.newPage();
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  await page.goto(address);
+  await page.waitForFunction(() => window.orreryFirstFrameMs !== undefined, null, { timeout: 120000 });
+  const ran = await page.evaluate(() => window.orreryBuild);
+  if (ran !== build.name) throw new Error(`asked for the ${build.name} build, the page ran "${ran}"`);
+  return { context, page, lines, firstFrameMs: await page.evaluate(() => window.orreryFirstFrameMs) };
+}
+
+// Frames per second over kSeconds, and where a frame's time went, in ms: the game's whole
+// frame, and of it the renderer's own work, its GL calls and the swap.
+async function framesPerSecond(page) {
+  return page.evaluate(async (seconds) => {
+    const costs = () => JSON.parse(UTF8ToString(Module._orrery_frame_costs()));
+    const first = costs(), start = performance.now();
+    await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+    const last = costs(), elapsed = (performance.now() - start) / 1000;
+    const drawn = last.framesDrawn - first.framesDrawn, per = (key) => (last[key] - first[key]) / drawn;
+    return { rate: (last.framesRun - first.framesRun) / elapsed, frame: per('frameMs'),
+      renderer: per('rendererMs'), glCalls: per('glCallsMs'), swap: per('swapMs') };
+  }, kSeconds);
+}
+
+// The browser's loop calls a frame at each display refresh, 60 a second here; the uncapped
+// rate has it call the next frame as soon as the last one returns (emscripten's setImmediate
+// timing).
+const kUncapped = 2;
+
+// Each round takes the builds in turn, the other one first every second round, so that a change
+// in the host's load falls on both.
+const inTurn = (round) => (round % 2 === 0 ? kBuilds : [...kBuilds].reverse());
 
 const { server, url } = await serve(undefined, 0, { '/crowded.json': crowdedSystem() });
 const browser = await launch();
 try {
-  const loads = [];
+  const loads = new Map(kBuilds.map((build) => [build.name, []]));
   for (let run = 0; run < kRuns; ++run) {
-    const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
-    const page = await context.newPage();
-    await page.goto(url);
-    await page.waitForFunction(() => window.orreryFirstFrameMs !== undefined, null, { timeout: 120000 });
-    loads.push(await page.evaluate(() => window.orreryFirstFrameMs));
-    await context.close();
-  }
-  console.log(`page load to first drawn frame of "intro web": median ${median(loads).toFixed(0)} ms ` +
-    `(${loads.map((ms) => ms.toFixed(0)).join(', ')}) over ${kRuns} loads`);
-
-  const opens = [];
-  let frames = 0;
-  for (let run = 0; run < 3; ++run) {
-    const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
-    const page = await context.newPage();
-    const lines = [];
-    page.on('console', (m) => lines.push(m.text()));
-    await page.goto(url + '?scenario=crowded.json&seed=1');
-    await page.waitForFunction(() => window.orreryFirstFrameMs !== undefined, null, { timeout: 120000 });
-    opens.push(await page.evaluate(() => window.orreryFirstFrameMs));
-    const refused = lines.find((line) => line.includes('scenario refused') || line.startsWith('Scenario not loaded'));
-    if (refused) throw new Error(refused);
-    if (run === 0) {
-      await page.waitForTimeout(2000);
-      frames = await page.evaluate(async (seconds) => {
-        const first = Browser.mainLoop.currentFrameNumber, start = performance.now();
-        await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-        return (Browser.mainLoop.currentFrameNumber - first) / ((performance.now() - start) / 1000);
-      }, kSeconds);
-      await page.screenshot({ path: process.env.ORRERY_BENCH_SHOT ?? '/dev/null' }).catch(() => {});
+    for (const build of inTurn(run)) {
+      const { context, firstFrameMs } = await open(browser, `${url}?${build.query}`, build);
+      loads.get(build.name).push(firstFrameMs);
+      await context.close();
     }
-    await context.close();
   }
-  console.log(`a saved system of ${kAsteroids} asteroids, asking for the page to its first drawn play ` +
-    `frame: median ${median(opens).toFixed(0)} ms (${opens.map((ms) => ms.toFixed(0)).join(', ')}); ` +
-    `beyond the menu's ${(median(opens) - median(loads)).toFixed(0)} ms`);
-  console.log(`play scene with ${kAsteroids} asteroids, 1280x720: ${frames.toFixed(1)} frames per second ` +
-    `over ${kSeconds} s`);
+  const opens = new Map(kBuilds.map((build) => [build.name, []]));
+  const capped = new Map(kBuilds.map((build) => [build.name, []]));
+  const uncapped = new Map(kBuilds.map((build) => [build.name, []]));
+  for (let round = 0; round < kRounds; ++round) {
+    for (const build of inTurn(round)) {
+      const { context, page, lines, firstFrameMs } =
+        await open(browser, `${url}?${build.query}&scenario=crowded.json&seed=1`, build);
+      const refused = lines.find((line) => line.includes('scenario refused') || line.startsWith('Scenario not loaded'));
+      if (refused) throw new Error(refused);
+      opens.get(build.name).push(firstFrameMs);
+      await page.waitForTimeout(2000);
+      capped.get(build.name).push(await framesPerSecond(page));
+      await page.evaluate((mode) => _emscripten_set_main_loop_timing(mode, 0), kUncapped);
+      await page.waitForTimeout(1000);
+      uncapped.get(build.name).push(await framesPerSecond(page));
+      if (round === 0 && process.env.ORRERY_BENCH_SHOT) {
+        await page.screenshot({ path: process.env.ORRERY_BENCH_SHOT.replace(/\.png$/, `-${build.name.replace(' ', '-')}.png`) });
+      }
+      await context.close();
+    }
+  }
+  const rates = (runs) => `median ${median(runs.map((r) => r.rate)).toFixed(1)} (${list(runs.map((r) => r.rate), 1)})`;
+  const costs = (runs) => {
+    const m = (key) => median(runs.map((r) => r[key])).toFixed(2);
+    return `frame ${m('frame')} ms: renderer ${m('renderer')}, GL calls ${m('glCalls')}, swap ${m('swap')}`;
+  };
+  for (const build of kBuilds) {
+    const load = loads.get(build.name), opened = opens.get(build.name);
+    console.log(`${build.name} (the page said "${build.name}"):`);
+    console.log(`  page load to first drawn frame of "intro web": median ${median(load).toFixed(0)} ms ` +
+      `(${list(load)}) over ${kRuns} loads`);
+    console.log(`  a saved system of ${kAsteroids} asteroids, asking for the page to its first drawn play ` +
+      `frame: median ${median(opened).toFixed(0)} ms (${list(opened)}); beyond the menu's ` +
+      `${(median(opened) - median(load)).toFixed(0)} ms`);
+    console.log(`  play scene with ${kAsteroids} asteroids, 1280x720, frames per second over ${kSeconds} s ` +
+      `in each of ${kRounds} rounds:`);
+    console.log(`    at the display's rate: ${rates(capped.get(build.name))}; ${costs(capped.get(build.name))}`);
+    console.log(`    uncapped: ${rates(uncapped.get(build.name))}; ${costs(uncapped.get(build.name))}`);
+  }
 } finally {
   await browser.close();
   server.close();

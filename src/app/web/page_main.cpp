@@ -19,6 +19,7 @@
 #include "frontend/system_saver.hpp"
 #include "platform/application.hpp"
 #include "platform/log.hpp"
+#include "platform/sdl/sdl_backend.hpp"
 #include "play/reset_game.hpp"
 
 namespace {
@@ -105,6 +106,20 @@ EMSCRIPTEN_KEEPALIVE void orrery_tell_too_large(double megabytes) {
                   "Saved in this browser; too large for an address (%.1f MB): download it",
                   megabytes);
     orrery::SystemSaver::toldLine = line;
+}
+
+// Where the frames' time went so far, summed in milliseconds, for the page's benchmark: frames
+// run, their whole time, and the drawing's frames, renderer, GL calls and swap.
+EMSCRIPTEN_KEEPALIVE const char* orrery_frame_costs() {
+    static char line[256] = "{}";
+    if (!game || !game->backend()) return line;
+    const orrery::DrawCosts& costs = game->backend()->drawCosts();
+    std::snprintf(line, sizeof line,
+                  "{\"framesRun\": %lld, \"frameMs\": %.3f, \"framesDrawn\": %lld, "
+                  "\"rendererMs\": %.3f, \"glCallsMs\": %.3f, \"swapMs\": %.3f}",
+                  static_cast<long long>(game->framesRun()), game->frameMs(), costs.frames,
+                  costs.rendererMs, costs.glCallsMs, costs.swapMs);
+    return line;
 }
 }
 
