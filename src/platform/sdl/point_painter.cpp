@@ -44,31 +44,6 @@ float LightFall(float dist, float range) {
     return viewAxes * d * (fall / dist);
 }
 
-// A placed point once its lights are found, in the same bytes: the record is its band's alone,
-// and the nearest pass no longer reads it. A negative size tells it from a record not yet lit.
-struct LitPoint {
-    float x, y, negPerPixel;
-    Vector3 light0, light1;
-    float shade;
-};
-static_assert(sizeof(LitPoint) == sizeof(PlacedPoint));
-
-// The point's lights, found on the first pixel it wins and kept in its record for the rest.
-LitPoint LightsOf(PlacedPoint& o, const PointShading& s, const glm::mat3& viewAxes) {
-    LitPoint l;
-    if (o.perPixel < 0) {
-        std::memcpy(&l, &o, sizeof l);
-        return l;
-    }
-    Vector3 world(o.worldX, o.worldY, o.worldZ);
-    l.x = o.x, l.y = o.y, l.negPerPixel = -o.perPixel;
-    l.light0 = Towards(s, viewAxes, 0, world);
-    l.light1 = Towards(s, viewAxes, 1, world);
-    l.shade = 0.75f + 0.5f * (static_cast<float>(o.shade) / 65535.0f);
-    std::memcpy(&o, &l, sizeof l);
-    return l;
-}
-
 // max(value, 0) and min(max(value, 0), 1) without a branch: which way a pixel's light falls is
 // as good as random, and a mispredicted branch costs more than the pixel's whole shading.
 float AtLeastZero(float value) {
@@ -128,7 +103,7 @@ void PointPainter::Paint(const std::vector<PackedPoint>& points, const PointShad
         std::atomic<bool> filed{true};
         tasks.ParallelFor(points.size(), kPointsPerChunk,
                           [&](std::size_t chunk, std::size_t begin, std::size_t end) {
-                              if (!PlaceChunk(points.data(), chunk, begin, end, chunks, shading))
+                              if (!PlaceChunk(points.data(), chunk, begin, end, shading))
                                   filed.store(false, std::memory_order_relaxed);
                           });
         if (filed.load(std::memory_order_relaxed)) break;
@@ -144,7 +119,7 @@ void PointPainter::Paint(const std::vector<PackedPoint>& points, const PointShad
 // Where each point falls, as the point shaders and GL's point rule put it; then the chunk's
 // points are filed by band, in their order, in one run of `placed_`.
 bool PointPainter::PlaceChunk(const PackedPoint* points, std::size_t chunk, std::size_t begin,
-                              std::size_t end, std::size_t chunks, const PointShading& s) {
+                              std::size_t end, const PointShading& s) {
     thread_local std::vector<PlacedPoint> local;
     thread_local std::vector<std::uint32_t> counts;
     local.resize(end - begin);
@@ -167,7 +142,7 @@ bool PointPainter::PlaceChunk(const PackedPoint* points, std::size_t chunk, std:
     // From here on counts[band] is where the band's next point goes.
     for (std::size_t band = 0, next = start; band < counts.size(); ++band) {
         const std::uint32_t count = counts[band];
-        segments_[band * chunks + chunk] = {static_cast<std::uint32_t>(next), count};
+        segments_[chunk * counts.size() + band] = {static_cast<std::uint32_t>(next), count};
         counts[band] = static_cast<std::uint32_t>(next);
         next += count;
     }
@@ -187,20 +162,29 @@ bool PointPainter::PlaceChunk(const PackedPoint* points, std::size_t chunk, std:
 // place, so it keeps a tie too.
 void PointPainter::PaintBand(int band, std::size_t chunks, const PointShading& s) {
     const int rowsFrom = band * kBandRows, rowsTo = std::min(height_, rowsFrom + kBandRows);
-    const auto b = static_cast<std::size_t>(band);
-    const Segment* segments = &segments_[b * chunks];
+    const auto b = static_cast<std::size_t>(band), bands = static_cast<std::size_t>(bands_);
     Span mine{width_, 0};
-    std::uint64_t* tiles = &bandTiles_[b * tileWords_];
+    // Marked here and added to the frame's once: the bands' words share cache lines, and a
+    // write to one for every point would take the line from the bands painted beside it.
+    thread_local std::vector<std::uint64_t> tiles;
+    tiles.assign(tileWords_, 0);
+    // Where each chunk's points start in the band's order.
+    thread_local std::vector<std::uint32_t> firsts;
+    firsts.resize(chunks);
+    std::uint32_t listed = 0;
     for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
-        const PlacedPoint* from = placed_.data() + segments[chunk].start;
+        const Segment segment = segments_[chunk * bands + b];
+        firsts[chunk] = listed;
+        listed += segment.count;
+        const PlacedPoint* from = placed_.data() + segment.start;
         const auto place = static_cast<std::uint64_t>(chunk) << kOffsetBits;
-        for (std::uint32_t k = 0; k < segments[chunk].count; ++k) {
+        for (std::uint32_t k = 0; k < segment.count; ++k) {
             const PlacedPoint& o = from[k];
             const int x0 = o.x0, x1 = o.x1;
             const int y0 = std::max<int>(o.y0, rowsFrom), y1 = std::min<int>(o.y1, rowsTo);
             mine.x0 = std::min(mine.x0, x0), mine.x1 = std::max(mine.x1, x1);
             for (int t = x0 / kTileColumns; t <= (x1 - 1) / kTileColumns; ++t)
-                tiles[t >> 6] |= std::uint64_t{1} << (t & 63);
+                tiles[static_cast<std::size_t>(t >> 6)] |= std::uint64_t{1} << (t & 63);
             const std::uint64_t key =
                 static_cast<std::uint64_t>(o.depthBits) << 32 | kUnshaded | place | k;
             const float perPixel = o.perPixel;
@@ -215,33 +199,59 @@ void PointPainter::PaintBand(int band, std::size_t chunks, const PointShading& s
             }
         }
     }
+    for (std::size_t w = 0; w < tileWords_; ++w)
+        bandTiles_[b * tileWords_ + w] |= tiles[w];
     if (mine.x0 >= mine.x1) return;
     Span& span = bandSpans_[b];
     span.x0 = std::min(span.x0, mine.x0), span.x1 = std::max(span.x1, mine.x1);
-    ShadeBand(rowsFrom, rowsTo, mine, segments, s);
+    ShadeBand(band, mine, firsts, listed, s);
 }
 
-void PointPainter::ShadeBand(int rowsFrom, int rowsTo, Span columns, const Segment* segments,
-                             const PointShading& s) {
+void PointPainter::ShadeBand(int band, Span columns, const std::vector<std::uint32_t>& firsts,
+                             std::uint32_t listed, const PointShading& s) {
+    const int rowsFrom = band * kBandRows, rowsTo = std::min(height_, rowsFrom + kBandRows);
+    const auto b = static_cast<std::size_t>(band), bands = static_cast<std::size_t>(bands_);
     const glm::mat3 viewAxes(s.view);
     const Vector3 colour(s.color.r, s.color.g, s.color.b);
     const Vector3 glow(s.emission.r, s.emission.g, s.emission.b);
     const Vector3 colour0(s.lightColor[0]), colour1(s.lightColor[1]);
+    // Each point's lights and shade, found when it first wins a pixel of the band, kept by the
+    // thread rather than in the shared records, whose lines the neighbouring bands read;
+    // `stamp` tells this band's apart from what an earlier band left.
+    struct Lit {
+        Vector3 light0, light1;
+        float shade;
+        std::uint64_t stamp;
+    };
+    thread_local std::vector<Lit> lit;
+    thread_local std::uint64_t stamp = 0;
+    ++stamp;
+    if (lit.size() < listed) lit.resize(listed, Lit{Vector3(0), Vector3(0), 0, 0});
     for (int py = rowsFrom; py < rowsTo; ++py) {
         std::uint64_t* row = &pixels_[Index(0, py)];
         for (int px = columns.x0; px < columns.x1; ++px) {
             const std::uint64_t held = row[px];
             if ((held & kUnshaded) == 0 || held == kEmpty) continue;
             const auto place = static_cast<std::uint32_t>(held & 0x7fffffffu);
-            PlacedPoint& o = placed_[segments[place >> kOffsetBits].start + (place & kOffsetMask)];
-            const LitPoint l = LightsOf(o, s, viewAxes);
-            const float perPixel = -l.negPerPixel;
-            float cx = (static_cast<float>(px) + 0.5f - l.x) * perPixel;
-            float cy = (static_cast<float>(py) + 0.5f - l.y) * perPixel;
+            const std::size_t chunk = place >> kOffsetBits, offset = place & kOffsetMask;
+            const PlacedPoint& o = placed_[segments_[chunk * bands + b].start + offset];
+            Lit& l = lit[firsts[chunk] + offset];
+            if (l.stamp != stamp) {
+                Vector3 world(o.worldX, o.worldY, o.worldZ);
+                l.light0 = Towards(s, viewAxes, 0, world);
+                l.light1 = Towards(s, viewAxes, 1, world);
+                l.shade = 0.75f + 0.5f * (static_cast<float>(o.shade) / 65535.0f);
+                l.stamp = stamp;
+            }
+            const Vector3 light0 = l.light0, light1 = l.light1;
+            const float shade = l.shade;
+            const float perPixel = o.perPixel;
+            float cx = (static_cast<float>(px) + 0.5f - o.x) * perPixel;
+            float cy = (static_cast<float>(py) + 0.5f - o.y) * perPixel;
             Vector3 n(cx, cy, -std::sqrt(AtLeastZero(1 - cx * cx - cy * cy)));
-            Vector3 light = Vector3(s.ambient) + colour0 * AtLeastZero(glm::dot(n, l.light0)) +
-                            colour1 * AtLeastZero(glm::dot(n, l.light1));
-            Vector3 c = colour * l.shade * light + glow;
+            Vector3 light = Vector3(s.ambient) + colour0 * AtLeastZero(glm::dot(n, light0)) +
+                            colour1 * AtLeastZero(glm::dot(n, light1));
+            Vector3 c = colour * shade * light + glow;
             row[px] = (held & ~std::uint64_t{0xffffffffu}) | Unorm8(c.r) | Unorm8(c.g) << 8 |
                       Unorm8(c.b) << 16;
         }

@@ -80,10 +80,10 @@ class PointPainter {
     // Places the chunk's points and files them band by band where `placed_` has room;
     // false when it had none.
     bool PlaceChunk(const PackedPoint* points, std::size_t chunk, std::size_t begin,
-                    std::size_t end, std::size_t chunks, const PointShading& s);
+                    std::size_t end, const PointShading& s);
     void PaintBand(int band, std::size_t chunks, const PointShading& s);
-    void ShadeBand(int rowsFrom, int rowsTo, Span columns, const Segment* segments,
-                   const PointShading& s);
+    void ShadeBand(int band, Span columns, const std::vector<std::uint32_t>& firsts,
+                   std::uint32_t listed, const PointShading& s);
     void Gather();
 
     int width_ = 0, height_ = 0, bands_ = 0;
@@ -92,7 +92,7 @@ class PointPainter {
     // room in whatever order they finish, and each band reads them back in the chunks' order.
     std::vector<PlacedPoint> placed_;
     std::atomic<std::size_t> placedUsed_{0};
-    // Band-major: band b's segment of chunk c at b * chunks + c.
+    // Chunk-major, as the chunks write them: band b's segment of chunk c at c * bands + b.
     std::vector<Segment> segments_;
     std::vector<Span> bandSpans_;
     // Per band, `tileWords_` words of one bit a tile that some point reached this frame.

@@ -108,6 +108,36 @@ TEST(PointPainter, AnyNumberOfThreadsPaintsTheSamePictureAndTheRectanglesHoldAll
     EXPECT_TRUE(pictures[0] == pictures[2]);
 }
 
+// Each batch of a frame adds to the rectangles: a batch on the left and then one on the right
+// leave both sides inside them.
+TEST(PointPainter, TheRectanglesHoldEveryBatchOfAFrame) {
+    std::vector<PackedPoint> left = Crowd(2000), right;
+    for (PackedPoint& p : left) {
+        p.x = -std::abs(p.x) - 0.5f;
+        right.push_back(p);
+        right.back().x = -p.x;
+    }
+    TaskRunner tasks(3);
+    PointPainter painter;
+    painter.Begin(kWidth, kHeight, tasks);
+    painter.Paint(left, Shading(), tasks);
+    painter.Paint(right, Shading(), tasks);
+    int painted[2] = {0, 0}, outside = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (painter.PixelAt(x, y) == PointPainter::kEmpty) continue;
+            ++painted[x < kWidth / 2 ? 0 : 1];
+            outside += std::none_of(painter.painted().begin(), painter.painted().end(),
+                                    [x, y](const PaintedRect& r) {
+                                        return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
+                                    });
+        }
+    }
+    EXPECT_GT(painted[0], 1000);
+    EXPECT_GT(painted[1], 1000);
+    EXPECT_EQ(outside, 0);
+}
+
 TEST(PointPainter, ANewFrameStartsEmptyAndANewSizeToo) {
     TaskRunner tasks(3);
     PointPainter painter;
