@@ -3,9 +3,11 @@
 // of "intro web", the same for a saved system of N asteroids (100,000 unless
 // ORRERY_BENCH_ASTEROIDS says), and frames per second in its play scene, uncapped. Each line
 // names the build the page said it ran. ORRERY_BENCH_BUILDS=threads (or "one thread") measures
-// one alone. Prints figures; asserts nothing. Run by scripts/bench-web.sh.
+// one alone; ORRERY_BENCH_TREES=NAME=FOLDER,NAME=FOLDER serves each folder's page (build-web/bin
+// of two commits, say) and takes them in turn too. Prints figures; asserts nothing. Run by
+// scripts/bench-web.sh.
 import { launch } from '../../tests/web/browser.mjs';
-import { serve } from '../../scripts/web/serve.mjs';
+import { serve, kWebBin } from '../../scripts/web/serve.mjs';
 
 const kRuns = Number(process.env.ORRERY_BENCH_RUNS ?? 5);
 const kSeconds = Number(process.env.ORRERY_BENCH_SECONDS ?? 8);
@@ -13,6 +15,10 @@ const kAsteroids = Number(process.env.ORRERY_BENCH_ASTEROIDS ?? 100000);
 const kRounds = Number(process.env.ORRERY_BENCH_ROUNDS ?? 3);
 const kBuilds = [{ name: 'one thread', query: 'threads=0' }, { name: 'threads', query: 'threads=1' }]
   .filter((build) => (process.env.ORRERY_BENCH_BUILDS ?? 'one thread,threads').split(',').includes(build.name));
+const kTrees = (process.env.ORRERY_BENCH_TREES ?? `=${kWebBin}`).split(',').map((tree) => {
+  const [name, folder] = tree.split('=');
+  return { name, folder };
+});
 
 // The sun, a few planets and 10,000 asteroids on circular orbits. A stored velocity points
 // against the motion, since the time step is negative.
@@ -57,13 +63,17 @@ async function open(browser, address, build) {
 // frame, and of it the renderer's own work, its GL calls and the swap.
 async function framesPerSecond(page) {
   return page.evaluate(async (seconds) => {
-    const costs = () => JSON.parse(UTF8ToString(Module._orrery_frame_costs()));
+    // A page built before the game told its costs gives its frame count alone.
+    const costs = () => (typeof Module._orrery_frame_costs === 'function'
+      ? JSON.parse(UTF8ToString(Module._orrery_frame_costs()))
+      : { framesRun: Browser.mainLoop.currentFrameNumber, framesDrawn: NaN });
     const first = costs(), start = performance.now();
     await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
     const last = costs(), elapsed = (performance.now() - start) / 1000;
-    const drawn = last.framesDrawn - first.framesDrawn, per = (key) => (last[key] - first[key]) / drawn;
-    return { rate: (last.framesRun - first.framesRun) / elapsed, frame: per('frameMs'),
-      renderer: per('rendererMs'), glCalls: per('glCallsMs'), swap: per('swapMs') };
+    const run = last.framesRun - first.framesRun, drawn = last.framesDrawn - first.framesDrawn;
+    const per = (key, frames) => (last[key] - first[key]) / frames;
+    return { rate: run / elapsed, frame: per('frameMs', run), renderer: per('rendererMs', drawn),
+      glCalls: per('glCallsMs', drawn), swap: per('swapMs', drawn) };
   }, kSeconds);
 }
 
@@ -74,36 +84,41 @@ const kUncapped = 2;
 
 // Each round takes the builds in turn, the other one first every second round, so that a change
 // in the host's load falls on both.
-const inTurn = (round) => (round % 2 === 0 ? kBuilds : [...kBuilds].reverse());
+const kVariants = kTrees.flatMap((tree) => kBuilds.map((build) =>
+  ({ ...build, label: tree.name ? `${tree.name}, ${build.name}` : build.name, tree })));
+const inTurn = (round) => (round % 2 === 0 ? kVariants : [...kVariants].reverse());
 
-const { server, url } = await serve(undefined, 0, { '/crowded.json': crowdedSystem() });
+const crowded = crowdedSystem();
+for (const tree of kTrees) {
+  Object.assign(tree, await serve(tree.folder, 0, { '/crowded.json': crowded }));
+}
 const browser = await launch();
 try {
-  const loads = new Map(kBuilds.map((build) => [build.name, []]));
+  const loads = new Map(kVariants.map((v) => [v.label, []]));
   for (let run = 0; run < kRuns; ++run) {
     for (const build of inTurn(run)) {
-      const { context, firstFrameMs } = await open(browser, `${url}?${build.query}`, build);
-      loads.get(build.name).push(firstFrameMs);
+      const { context, firstFrameMs } = await open(browser, `${build.tree.url}?${build.query}`, build);
+      loads.get(build.label).push(firstFrameMs);
       await context.close();
     }
   }
-  const opens = new Map(kBuilds.map((build) => [build.name, []]));
-  const capped = new Map(kBuilds.map((build) => [build.name, []]));
-  const uncapped = new Map(kBuilds.map((build) => [build.name, []]));
+  const opens = new Map(kVariants.map((v) => [v.label, []]));
+  const capped = new Map(kVariants.map((v) => [v.label, []]));
+  const uncapped = new Map(kVariants.map((v) => [v.label, []]));
   for (let round = 0; round < kRounds; ++round) {
     for (const build of inTurn(round)) {
       const { context, page, lines, firstFrameMs } =
-        await open(browser, `${url}?${build.query}&scenario=crowded.json&seed=1`, build);
+        await open(browser, `${build.tree.url}?${build.query}&scenario=crowded.json&seed=1`, build);
       const refused = lines.find((line) => line.includes('scenario refused') || line.startsWith('Scenario not loaded'));
       if (refused) throw new Error(refused);
-      opens.get(build.name).push(firstFrameMs);
+      opens.get(build.label).push(firstFrameMs);
       await page.waitForTimeout(2000);
-      capped.get(build.name).push(await framesPerSecond(page));
+      capped.get(build.label).push(await framesPerSecond(page));
       await page.evaluate((mode) => _emscripten_set_main_loop_timing(mode, 0), kUncapped);
       await page.waitForTimeout(1000);
-      uncapped.get(build.name).push(await framesPerSecond(page));
+      uncapped.get(build.label).push(await framesPerSecond(page));
       if (round === 0 && process.env.ORRERY_BENCH_SHOT) {
-        await page.screenshot({ path: process.env.ORRERY_BENCH_SHOT.replace(/\.png$/, `-${build.name.replace(' ', '-')}.png`) });
+        await page.screenshot({ path: process.env.ORRERY_BENCH_SHOT.replace(/\.png$/, `-${build.label.replace(/[ ,]+/g, '-')}.png`) });
       }
       await context.close();
     }
@@ -113,9 +128,9 @@ try {
     const m = (key) => median(runs.map((r) => r[key])).toFixed(2);
     return `frame ${m('frame')} ms: renderer ${m('renderer')}, GL calls ${m('glCalls')}, swap ${m('swap')}`;
   };
-  for (const build of kBuilds) {
-    const load = loads.get(build.name), opened = opens.get(build.name);
-    console.log(`${build.name} (the page said "${build.name}"):`);
+  for (const build of kVariants) {
+    const load = loads.get(build.label), opened = opens.get(build.label);
+    console.log(`${build.label} (the page said "${build.name}"):`);
     console.log(`  page load to first drawn frame of "intro web": median ${median(load).toFixed(0)} ms ` +
       `(${list(load)}) over ${kRuns} loads`);
     console.log(`  a saved system of ${kAsteroids} asteroids, asking for the page to its first drawn play ` +
@@ -123,10 +138,10 @@ try {
       `${(median(opened) - median(load)).toFixed(0)} ms`);
     console.log(`  play scene with ${kAsteroids} asteroids, 1280x720, frames per second over ${kSeconds} s ` +
       `in each of ${kRounds} rounds:`);
-    console.log(`    at the display's rate: ${rates(capped.get(build.name))}; ${costs(capped.get(build.name))}`);
-    console.log(`    uncapped: ${rates(uncapped.get(build.name))}; ${costs(uncapped.get(build.name))}`);
+    console.log(`    at the display's rate: ${rates(capped.get(build.label))}; ${costs(capped.get(build.label))}`);
+    console.log(`    uncapped: ${rates(uncapped.get(build.label))}; ${costs(uncapped.get(build.label))}`);
   }
 } finally {
   await browser.close();
-  server.close();
+  for (const tree of kTrees) tree.server.close();
 }

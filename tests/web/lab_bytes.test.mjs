@@ -152,6 +152,18 @@ test('the threads build gives the desktop\'s bytes on any number of threads', { 
   runs.slice(1).forEach((r, i) => assert.ok(r.stdout.equals(runs[0].stdout), `threads run ${i} prints other bytes than the desktop`));
 });
 
+test('each web lab says which build runs, after the native lab\'s version', { skip: !existsSync(threadsLab) && 'no threads build' }, async () => {
+  const [nativeLine, ...webLines] = (await Promise.all([native(['--version']), web(['--version']),
+    run(process.execPath, [threadsLab, '--version'])])).map((r) => r.stdout.toString().trim());
+  const version = nativeLine.match(/^orrery-lab (\S+) \(commit /);
+  assert.ok(version, nativeLine);
+  const [one, threads] = webLines.map((line) => line.match(/^orrery-lab (\S+) \(commit [\w-]+\), (.*)$/));
+  assert.ok(one && threads, webLines.join(' | '));
+  assert.deepEqual([one[1], threads[1]], [version[1], version[1]]);
+  assert.equal(one[2], 'WebAssembly on one thread');
+  assert.match(threads[2], /^WebAssembly with threads: [1-9]\d* processors$/);
+});
+
 test('malformed input gets the same message and status from both builds', async () => {
   for (const [args, input] of [[['run', '-'], '{"planets": [{"mass": "heavy"}]}'], [['run', '-'], '{not json'],
     [['play', '-'], '{"events": [{"frame": 0, "wheel": "up"}]}'], [['run', '/nonexistent/scenario.json'], '']]) {

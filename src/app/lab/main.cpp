@@ -6,6 +6,8 @@
 #include "app/lab/json_reader.hpp"
 #include "app/lab/lab_main.hpp"
 #include "app/version.hpp"
+#include "platform/build_target.hpp"
+#include "platform/task_runner.hpp"
 #ifdef ORRERY_LAB_SHOT
 #include "app/lab/shot_command.hpp"
 #endif
@@ -17,7 +19,14 @@ int main(int argc, char** argv) {
     orrery::lab::CommandFunction shot = nullptr;
 #endif
     if (argc == 2 && std::string_view(argv[1]) == "--version") {
-        std::cout << "orrery-lab " << orrery::kVersion << " (commit " << orrery::kCommit << ")\n";
+        std::cout << "orrery-lab " << orrery::kVersion << " (commit " << orrery::kCommit << ")";
+        // The web builds say which of the two runs, as the page does.
+        if (orrery::kWebThreads)
+            std::cout << ", WebAssembly with threads: " << orrery::TaskRunner::HardwareThreads()
+                      << " processors";
+        else if (orrery::kWebBuild)
+            std::cout << ", WebAssembly on one thread";
+        std::cout << '\n';
         return std::cout.flush() ? 0 : 1;
     }
     // Whatever escapes still ends in one line and status 2, and the scratch folder goes.
