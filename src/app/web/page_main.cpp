@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -18,8 +19,10 @@
 #include "frontend/system_file.hpp"
 #include "frontend/system_saver.hpp"
 #include "platform/application.hpp"
+#include "platform/build_target.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/sdl_backend.hpp"
+#include "platform/task_runner.hpp"
 #include "play/reset_game.hpp"
 
 namespace {
@@ -123,8 +126,20 @@ EMSCRIPTEN_KEEPALIVE const char* orrery_frame_costs() {
 }
 }
 
+// The threads the page's task runner takes: a quarter of the processors, at least two. A
+// software WebGL (SwiftShader) rasterises on threads of the browser's own, which the page's
+// workers would crowd out: at 100,000 asteroids on 15 processors, uncapped, 2 threads gave 106
+// frames a second, 4 gave 126, 6 gave 118 and all 15 gave 105.
+namespace {
+int PageThreads() {
+    const int processors = orrery::TaskRunner::HardwareThreads();
+    return std::min(processors, std::max(2, (processors + 3) / 4));
+}
+}  // namespace
+
 int main(int argc, char** argv) {
     orrery::ResetGame();
+    if (orrery::kWebThreads) orrery::SetWorkerThreads(PageThreads());
     // A page is closed by its browser, not by the game; the systems it saves stay in the
     // browser's storage, the newest twenty of them, and the address carries the last.
     orrery::Application::canQuit = false;
