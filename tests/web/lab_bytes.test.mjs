@@ -152,6 +152,36 @@ test('the threads build gives the desktop\'s bytes on any number of threads', { 
   runs.slice(1).forEach((r, i) => assert.ok(r.stdout.equals(runs[0].stdout), `threads run ${i} prints other bytes than the desktop`));
 });
 
+// Like run, but nothing is read of the output for its first `pause` ms, so that the pipe
+// fills and the lab's writes must wait for its reader.
+function runReadLate(program, args, input, pause) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(program, args, { stdio: ['pipe', 'pipe', 'pipe'] });
+    const out = [], err = [];
+    child.stdout.pause();
+    setTimeout(() => {
+      child.stdout.on('data', (d) => out.push(d));
+      child.stdout.resume();
+    }, pause);
+    child.stderr.on('data', (d) => err.push(d));
+    child.on('error', reject);
+    child.on('close', (status) => resolve({ status, stdout: Buffer.concat(out), stderr: Buffer.concat(err).toString() }));
+    child.stdin.on('error', () => {});
+    child.stdin.end(input ?? '');
+  });
+}
+
+test('a web lab whose reader falls behind waits for it and prints the whole output', { skip: !existsSync(threadsLab) && 'no threads build' }, async () => {
+  const json = JSON.stringify(swarmScenario());
+  const whole = await native(['run', '-'], json);
+  assert.ok(whole.stdout.length > 1 << 18, 'the output is larger than a pipe holds');
+  for (const lab of [webLab, threadsLab]) {
+    const late = await runReadLate(process.execPath, [lab, 'run', '-'], json, 1000);
+    assert.equal(late.status, 0, `${path.basename(lab)}: ${late.stderr}`);
+    assert.ok(late.stdout.equals(whole.stdout), `${path.basename(lab)} printed ${late.stdout.length} of ${whole.stdout.length} bytes`);
+  }
+});
+
 test('each web lab says which build runs, after the native lab\'s version', { skip: !existsSync(threadsLab) && 'no threads build' }, async () => {
   const [nativeLine, ...webLines] = (await Promise.all([native(['--version']), web(['--version']),
     run(process.execPath, [threadsLab, '--version'])])).map((r) => r.stdout.toString().trim());
