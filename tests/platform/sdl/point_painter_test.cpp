@@ -12,6 +12,7 @@
 
 #include "platform/screen.hpp"
 #include "platform/sdl/point_painter.hpp"
+#include "platform/sdl/point_placing_cases.hpp"
 #include "platform/sdl/renderer.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 #include "platform/task_runner.hpp"
@@ -37,11 +38,7 @@ Matrix4 Projection() {
 // Points of many sizes, near and far, crowded enough that they overlap.
 std::vector<PackedPoint> Crowd(int count) {
     std::vector<PackedPoint> points;
-    std::uint32_t state = 3;
-    auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / 16777216.0f;
-    };
+    placing_cases::UnitRandom next{3};
     for (int i = 0; i < count; ++i) {
         float radius = 0.01f + 0.12f * next() * next();
         points.push_back({12 * next() - 6, 7 * next() - 3.5f, 6 * next() - 3, ToHalf(radius),
@@ -360,11 +357,7 @@ int Difference(const Pixels& a, const Pixels& b, int x, int y) {
 // eye sees on the whole, and where either shows a rock the other shows one within a pixel.
 TEST_F(PaintedPointsTest, PaintedRocksLookAsTheGlPointsDo) {
     AddPlanet({0.5f, 0, 0}, 2);
-    std::uint32_t state = 9;
-    auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / 16777216.0f;
-    };
+    placing_cases::UnitRandom next{9};
     const float radii[] = {0.02f, 0.05f, 0.1f, 0.2f};  // 0.7 to 7 pixels across at 15 units
     for (float radius : radii) {
         std::vector<Vector3> places;

@@ -15,6 +15,16 @@
 
 namespace orrery::placing_cases {
 
+// Numbers in [0, 1) from a seed, the same on every build: a linear congruential generator's top
+// 24 bits.
+struct UnitRandom {
+    std::uint32_t state;
+    float operator()() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 16777216.0f;
+    }
+};
+
 // A camera 15 units back with a 60 degree view, or none at all, where a point's clip place is
 // its own place, so that a case can sit exactly on a bound.
 inline PointScreen Screen(bool perspective, int width, int height) {
@@ -39,11 +49,7 @@ inline PointScreen Screen(bool perspective, int width, int height) {
 // Points of many sizes around and beyond the camera's view, behind it too.
 inline std::vector<PackedPoint> Crowd(int count) {
     std::vector<PackedPoint> points;
-    std::uint32_t state = 11;
-    auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / 16777216.0f;
-    };
+    UnitRandom next{11};
     for (int i = 0; i < count; ++i) {
         float radius = 0.001f + 0.3f * next() * next() * next();
         points.push_back({30 * next() - 15, 20 * next() - 10, 40 * next() - 25, ToHalf(radius),
